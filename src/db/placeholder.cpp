@@ -1,0 +1,1 @@
+// The database layer: connection pool and the six operations over described records.
