@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/management.hpp"
+#include "api/scheduleGenerator.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/settings.hpp"
@@ -47,6 +48,7 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/modelsDownload", web::downloadModels);
     mux.handle("/wekan", web::wekanRedirect);
     mux.handle("/test/", web::testPage);
+    mux.handle("/api/schedule/generate", api::Generate);
 }
 
 }  // namespace
