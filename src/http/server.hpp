@@ -1,5 +1,6 @@
 #pragma once
 // The HTTP/1.1 server: one thread per accepted connection.
+#include <memory>
 #include <string>
 
 #include "http/handler.hpp"
@@ -10,5 +11,31 @@ namespace http {
 // request with `handler` until the process ends. Returns only when listening fails,
 // with the reason.
 std::string listenAndServe(const std::string& address, Handler handler);
+
+struct ListenResult {
+    unsigned short port = 0;  // the bound port (useful with ":0")
+    std::string error;        // why listening failed, "" on success
+    bool ok() const { return error.empty(); }
+};
+
+// The server behind listenAndServe, for callers that need the bound port first
+// (tests listen on ":0" and run the server on a thread of their own).
+class Server {
+public:
+    explicit Server(Handler handler);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    ListenResult listen(const std::string& address);
+    // Accepts connections until close(); each is served on a detached thread.
+    void run();
+    // Stops accepting; open connections are served to their end.
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace http
