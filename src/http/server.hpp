@@ -1,5 +1,11 @@
 #pragma once
 // The HTTP/1.1 server: one thread per accepted connection.
+//
+// A handler that throws abandons its request: the client gets 500 "500 Internal
+// Server Error" and the connection is closed, standard error gets one line with
+// the client's address and the exception's message, and the server goes on.
+// Bodies over 8 MiB get 413, headers over 1 MiB get 431, malformed requests 400;
+// none of those reach the handler.
 #include <memory>
 #include <string>
 
