@@ -27,7 +27,7 @@ enum class Step {
 };
 
 struct RouteShape {
-    std::string_view prefix;
+    std::string_view prefix = {};
     Handler create = nullptr;  // POST; without one POST goes the way of any other method
     Handler update = nullptr;  // "UPDATE" and "PATCH"; likewise
     Handler list = nullptr;    // GET of the bare prefix
@@ -43,7 +43,7 @@ struct RouteShape {
     IdCheck check = nullptr;
     // A remainder that holds `subPath` anywhere goes to `subPathHandler`, whatever
     // the method, before any id is read.
-    std::string_view subPath;
+    std::string_view subPath = {};
     Handler subPathHandler = nullptr;
 };
 
