@@ -9,6 +9,7 @@
 
 #include "api/management.hpp"
 #include "api/routes.hpp"
+#include "api/scheduleGenerator.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/settings.hpp"
@@ -70,6 +71,7 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/modelsDownload", web::downloadModels);
     mux.handle("/wekan", web::wekanRedirect);
     mux.handle("/test/", web::testPage);
+    mux.handle("/api/schedule/generate", api::Generate);
 }
 
 }  // namespace
