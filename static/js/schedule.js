@@ -131,7 +131,7 @@ function renderPrint() {
 }
 
 function fillSelect(select, values, allText, chosen) {
-  select.replaceChildren(el('option', { value: '' }, allText), values.map((v) => el('option', { value: v }, v)));
+  select.replaceChildren(el('option', { value: '' }, allText), ...values.map((v) => el('option', { value: v }, v)));
   if (chosen && !values.includes(chosen)) select.append(el('option', { value: chosen }, chosen));
   select.value = chosen || '';
 }
