@@ -1,6 +1,9 @@
 #pragma once
 // The operator's record: console lines (standard output, one write each) and the
 // three log files (one appending write per line, on a descriptor opened for it).
+#include <ctime>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "http/request.hpp"
@@ -21,5 +24,28 @@ void printError(std::string_view error);
 
 // One console line: `text` and a line end, written in one write.
 void consoleLine(std::string_view text);
+
+// The parts joined by single spaces (a part may carry spaces of its own).
+std::string spacedLine(std::initializer_list<std::string_view> parts);
+
+// A spaced line written as one console line.
+void consoleSpacedLine(std::initializer_list<std::string_view> parts);
+
+// "14:05" and "2:05PM" in local time.
+std::string shortTime(std::time_t t);
+std::string twelveHourTime(std::time_t t);
+
+// A request path as it may appear in console and log lines: control bytes are
+// percent-escaped so that no request can forge a line or send terminal escapes.
+std::string printablePath(std::string_view path);
+
+enum class LogWrite { ok, openFailed, writeFailed };
+
+// Appends one whole line to an existing log file (never creates it).
+LogWrite appendLogLine(const char* file, std::string_view line);
+
+inline constexpr const char* API_LOG = "log/Requests_API.log";
+inline constexpr const char* URL_LOG = "log/Requests_URL.log";
+inline constexpr const char* ERROR_LOG = "log/error.log";
 
 }  // namespace api

@@ -1,0 +1,44 @@
+#pragma once
+// The department's web pages, the static files, the downloads and redirects of
+// the site, and the token test page.
+#include <string>
+
+#include "http/handler.hpp"
+
+namespace web {
+
+// Reports a page request: console line in blue and a line in log/Requests_URL.log.
+void showRequest(const http::Request& r);
+
+// The not-found redirect: status 404 to "/404Err".
+void notFoundRedirect(http::ResponseWriter& w, const http::Request& r);
+
+// The address of the department's kanban board ("" when not configured).
+void setBoardURL(std::string url);
+
+void planPage(http::ResponseWriter& w, const http::Request& r);
+void loginPage(http::ResponseWriter& w, const http::Request& r);
+void specialtyPage(http::ResponseWriter& w, const http::Request& r);
+void bellPage(http::ResponseWriter& w, const http::Request& r);
+void schedulePage(http::ResponseWriter& w, const http::Request& r);
+void apiPage(http::ResponseWriter& w, const http::Request& r);
+void subjectPage(http::ResponseWriter& w, const http::Request& r);
+void groupPage(http::ResponseWriter& w, const http::Request& r);
+void groupCardPage(http::ResponseWriter& w, const http::Request& r);
+void teacherCardPage(http::ResponseWriter& w, const http::Request& r);
+void cyclePage(http::ResponseWriter& w, const http::Request& r);
+void teacherPage(http::ResponseWriter& w, const http::Request& r);
+void classroomPage(http::ResponseWriter& w, const http::Request& r);
+
+void indexPage(http::ResponseWriter& w, const http::Request& r);
+void wekanRedirect(http::ResponseWriter& w, const http::Request& r);
+void downloadModels(http::ResponseWriter& w, const http::Request& r);
+
+// The handler of the static route: serves the tree below `dir` for the path that
+// follows `prefix`, a missing file answered with the not-found redirect.
+http::Handler handleFileServer(std::string prefix, std::string dir);
+
+// Checks the request's bearer token and shows the verdict on the console.
+void testPage(http::ResponseWriter& w, const http::Request& r);
+
+}  // namespace web
