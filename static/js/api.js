@@ -25,7 +25,6 @@ export class ApiError extends Error {
 // in the message too, so staff can quote it when they ask for help.
 const EXPLAINED = [
   [/^error add new/i, 'Запись не добавлена: сервер не смог прочитать данные формы (проверьте числа — только целые, не отрицательные)'],
-  [/^error update group$/i, 'Изменение групп сервер пока не поддерживает'],
   [/^error update/i, 'Изменения не сохранены: сервер не смог прочитать данные'],
   [/^strconv error$/i, 'Неверный номер записи'],
   [/^error getting/i, 'Запись не найдена'],

@@ -26,7 +26,7 @@ const R = {
 const RESOURCES = [
   ['Преподаватели', 'teacher', R.teacher, { create: 'added new teacher', update: 'updated teacher', errors: 'error add new teacher / error update teacher' }],
   ['Аудитории', 'classroom', R.classroom, { create: 'added new classroom', update: 'Successfully updated Classroom', errors: 'error add new classroom / error update Classroom' }],
-  ['Группы', 'group', R.group, { create: 'added new Group', update: null, errors: 'error add new Group; изменение всегда отвечает error update Group' }],
+  ['Группы', 'group', R.group, { create: 'added new Group', update: 'updated Group', errors: 'error add new Group / error update Group' }],
   ['Специальности', 'specialty', R.specialty, { create: 'added new Specialty', update: 'updated specialty', errors: 'error add new Specialty / error update specialty' }],
   ['Дисциплины', 'subject', R.subject, { create: 'added new Subject', update: 'updated subject', errors: 'error add new Subject / error update subject; нет записи — error getting subject' }],
   ['Типы дисциплин', 'subjecttype', R.subjecttype, { create: 'added new Subjecttype', update: 'updated subjecttype', errors: 'error add new Subjecttype / error update subjecttype' }],
@@ -48,7 +48,6 @@ function routesOf([title, resource, record, o]) {
   ];
   if (o.create) routes.push({ group: title, method: 'POST', path: base, body: record.replace(/"ID":\d+,/, ''), reply: `{"Result":"${o.create}"}`, note: o.errors });
   if (o.update !== undefined && o.update !== null) routes.push({ group: title, method: 'PATCH', path: base, body: record, reply: `{"Result":"${o.update}"}`, note: 'строку выбирает поле ID тела; пустые поля не меняются' });
-  if (resource === 'group') routes.push({ group: title, method: 'PATCH', path: base, body: record, reply: '{"Error":"error update Group"}', note: 'изменение групп не поддерживается' });
   return routes;
 }
 
