@@ -13,11 +13,13 @@ import { RawNumber } from './api.js';
 
 const NUMBER = /^-?\d+(\.\d+)?$/;
 
+// The name of the record an id points to. Id 0 usually means "none", but a
+// table may hold a row with id 0 (the subject types do), so look it up first.
 export function refLabel(refs, name, id) {
   const ref = refs && refs[name];
-  if (!id) return '';
-  const item = ref && ref.items.find((r) => String(r.ID) === String(id));
-  return item ? ref.label(item) : `№${id} (нет в справочнике)`;
+  const item = ref && ref.items.find((r) => String(r.ID) === String(id ?? 0));
+  if (item) return ref.label(item);
+  return id ? `№${id} (нет в справочнике)` : '';
 }
 
 export function makeInput(field, value, refs) {
@@ -27,8 +29,9 @@ export function makeInput(field, value, refs) {
       return el('input', { type: 'checkbox', name, checked: Boolean(value) });
     case 'ref': {
       const ref = refs[field.ref] || { items: [], label: (r) => String(r.ID) };
+      const hasZero = ref.items.some((r) => String(r.ID) === '0');
       const select = el('select', { name },
-        el('option', { value: '0' }, '—'),
+        hasZero ? null : el('option', { value: '0' }, '—'),
         ref.items.map((r) => el('option', { value: String(r.ID) }, ref.label(r))));
       const current = String(value || 0);
       if (![...select.options].some((o) => o.value === current)) {
@@ -52,7 +55,7 @@ export function readInput(field, input) {
     case 'bool':
       return { value: input.checked };
     case 'ref':
-      return input.value && input.value !== '0' ? { value: new RawNumber(input.value) } : {};
+      return input.value ? { value: new RawNumber(input.value) } : {};
     case 'number': {
       const text = input.value.trim();
       if (text === '') return field.required ? { error: `Заполните поле «${field.label}»` } : {};

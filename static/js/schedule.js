@@ -6,10 +6,9 @@
 import { el, showError, showMessage } from './dom.js';
 import { request, list } from './api.js';
 import { WEEK_ORDER_RU, WEEK_ORDER_SHORT } from './days.js';
-import { SLOTS, normalizeWeek, halves, isWhole, visibleHalves, names, countLessons } from './week.js';
+import { SLOTS, normalizeWeek, halves, isWhole, visibleHalves, names, countLessons, saveWeek, savedWeek } from './week.js';
 import { dataTable } from './table.js';
 
-const STORE = 'timetable.week';
 const main = document.querySelector('main');
 const filter = { group: '', teacher: '', cabinet: '' };
 let week = null;
@@ -177,7 +176,7 @@ generate.addEventListener('click', async () => {
     const reply = await request('/api/schedule/generate');
     week = normalizeWeek(reply);
     const at = new Date();
-    try { localStorage.setItem(STORE, JSON.stringify({ at: at.toISOString(), week })); } catch { /* storage full: keep it on screen only */ }
+    saveWeek(week, at);
     status.textContent = `Сформировано ${at.toLocaleString('ru-RU')}`;
     showMessage('Расписание на неделю составлено', 'ok');
     render();
@@ -197,13 +196,11 @@ async function start() {
   try {
     bells = new Map((await list('/api/bellschedule/')).map((b) => [b.ID, b]));
   } catch { bells = new Map(); }
-  try {
-    const saved = JSON.parse(localStorage.getItem(STORE) || 'null');
-    if (saved && saved.week) {
-      week = normalizeWeek(saved.week);
-      status.textContent = `Последнее расписание: ${new Date(saved.at).toLocaleString('ru-RU')}`;
-    }
-  } catch { week = null; }
+  const saved = savedWeek();
+  if (saved) {
+    week = saved.week;
+    status.textContent = `Последнее расписание: ${saved.at.toLocaleString('ru-RU')}`;
+  }
   render();
   document.body.setAttribute('data-ready', 'true');
 }

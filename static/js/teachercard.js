@@ -4,6 +4,8 @@ import { el, showError } from './dom.js';
 import { loadRefs, teacherShortName } from './refs.js';
 import { picker, details } from './picker.js';
 import { dataTable } from './table.js';
+import { savedWeek, teacherLessons, SLOTS } from './week.js';
+import { WEEK_ORDER_RU } from './days.js';
 
 const main = document.querySelector('main');
 const card = el('div', { id: 'card' });
@@ -43,7 +45,34 @@ function show(teacher) {
   });
   table.setRows(groups);
   section.append(table.element);
-  card.append(section);
+  card.append(section, weekSection(shortName));
+}
+
+// The teacher's lessons in the week last generated on the schedule page.
+function weekSection(shortName) {
+  const section = el('section', { class: 'card', id: 'teacher-week' }, el('h2', {}, 'Занятия на неделю'));
+  const saved = savedWeek();
+  if (!saved) {
+    section.append(el('p', { class: 'muted' }, 'Расписание ещё не составлено: ',
+      el('a', { href: '/schedule/' }, 'составить на странице «Расписание»'), '.'));
+    return section;
+  }
+  const lessons = teacherLessons(saved.week, shortName);
+  section.append(el('p', { class: 'hint' }, `По расписанию, составленному ${saved.at.toLocaleString('ru-RU')}: пар — ${lessons.length}.`));
+  const table = dataTable({
+    name: 'teacher-lessons',
+    emptyText: 'В этом расписании у преподавателя нет занятий',
+    columns: [
+      { key: 'day', label: 'День', text: (l) => WEEK_ORDER_RU[l.day], sortValue: (l) => l.day * SLOTS + l.slot },
+      { key: 'slot', label: 'Пара', numeric: true },
+      { key: 'group', label: 'Группа' },
+      { key: 'subject', label: 'Дисциплина' },
+      { key: 'cabinet', label: 'Кабинет' },
+    ],
+  });
+  table.setRows(lessons);
+  section.append(table.element);
+  return section;
 }
 
 async function start() {

@@ -84,3 +84,34 @@ export function countLessons(week) {
   }
   return { groups: [...groups.values()], teachers: [...teachers.values()] };
 }
+
+// The last generated week is kept in the browser, so the schedule page and the
+// teacher card can show it again without generating anew.
+const STORE = 'timetable.week';
+
+export function saveWeek(week, at = new Date()) {
+  try { localStorage.setItem(STORE, JSON.stringify({ at: at.toISOString(), week })); } catch { /* storage full: screen only */ }
+}
+
+export function savedWeek() {
+  try {
+    const saved = JSON.parse(localStorage.getItem(STORE) || 'null');
+    return saved && saved.week ? { at: new Date(saved.at), week: normalizeWeek(saved.week) } : null;
+  } catch {
+    return null;
+  }
+}
+
+// The lessons of one teacher: { day, slot, group, subject, cabinet }, in week order.
+export function teacherLessons(week, teacher) {
+  const out = [];
+  week.forEach((day, d) => day.forEach((schedule) => (schedule.Table || []).forEach((row, s) => {
+    const seen = new Set();
+    for (const h of halves(row)) {
+      if (!h || h.teacher !== teacher || seen.has(h.subject + h.cabinet)) continue;
+      seen.add(h.subject + h.cabinet);
+      out.push({ day: d, slot: s + 1, group: schedule.Group, subject: h.subject, cabinet: h.cabinet });
+    }
+  })));
+  return out.sort((a, b) => a.day - b.day || a.slot - b.slot || a.group.localeCompare(b.group, 'ru'));
+}

@@ -97,6 +97,39 @@ export function recordTests(stack) {
       }
     });
 
+    // Reference fields show the name of the record they point to, never a bare id.
+    // [page, table, record path, field, referenced list, name of the referenced record]
+    const REFERENCES = [
+      ['/classroom/', 'classroom', '/api/classroom/', 'IDBuilding', '/api/building/', (r) => r.Address],
+      ['/group/', 'group', '/api/group/', 'IDSpecialty', '/api/specialty/', (r) => r.Name],
+      ['/group/', 'group', '/api/group/', 'IDTeacher', '/api/teacher/', (r) => `${r.Name} ${r.Surname}`],
+      ['/subject/', 'subject', '/api/subject/', 'ID_professionalmodule', '/api/module/', (r) => r.Name],
+      ['/subject/', 'subject', '/api/subject/', 'IDStype', '/api/subjecttype/', (r) => r.Name],
+      ['/cycle/', 'module', '/api/module/', 'IDCycle', '/api/cycle/', (r) => r.Name],
+      ['/plan/', 'subjectofplan', '/api/subjectofplan/', 'IDSubject', '/api/subject/', (r) => r.Name],
+      ['/teacher/', 'teacher', '/api/teacher/', 'IDClassroom', '/api/classroom/', (r) => r.Name],
+    ];
+    for (const [route, table, recordsPath, field, refPath, nameOf] of REFERENCES) {
+      test(`${route} shows ${field} by name`, async () => {
+        const records = await stack().api(recordsPath);
+        const referenced = await stack().api(refPath);
+        // Every distinct id in use, including 0 where a row of that id exists.
+        const cases = [...new Map(records.map((r) => [r[field], r])).values()]
+          .filter((r) => referenced.some((x) => x.ID === r[field]));
+        assert.ok(cases.length > 0, `the demo college uses ${field}`);
+        const page = await stack().open(route);
+        try {
+          for (const record of cases) {
+            const text = (await page.locator(`table[data-table="${table}"] tbody tr[data-id="${record.ID}"] td[data-key="${field}"]`).textContent()).trim();
+            const target = referenced.find((x) => x.ID === record[field]);
+            assert.ok(text.includes(nameOf(target)), `${table} ${record.ID}: "${text}" names ${JSON.stringify(target)}`);
+          }
+        } finally {
+          await page.close();
+        }
+      });
+    }
+
     test('the table sorts by a column and filters by any text', async () => {
       const page = await stack().open('/classroom/');
       try {
