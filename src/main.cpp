@@ -38,6 +38,7 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/classroom/name/", api::ClassroomByNumber);
     mux.handle("/api/group/", api::GroupRoute);
     mux.handle("/api/group/specialty/", api::GetGroupBySpecialty);
+    mux.handle("/api/schedule/generate", api::Generate);
     mux.handle("/api/subject/module/", api::GetSubjectByModule);
     mux.handle("/api/subject/", api::SubjectRoute);
     mux.handle("/api/module/", api::ModuleApi);
@@ -71,7 +72,6 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/modelsDownload", web::downloadModels);
     mux.handle("/wekan", web::wekanRedirect);
     mux.handle("/test/", web::testPage);
-    mux.handle("/api/schedule/generate", api::Generate);
 }
 
 }  // namespace
