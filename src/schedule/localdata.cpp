@@ -7,17 +7,33 @@
 namespace schedule {
 namespace {
 
-// Views of a group's day table; a slot of 11 or more counts as free.
+// Which halves of a group's day table are occupied, as two bit masks: the trial
+// asks this hundreds of times per call. A slot of 11 or more counts as free.
 struct Cells {
-    const Schedule& t;
-    bool a(std::size_t i) const { return i < NUM_TABLES && !t.Table[i].Subject[A].empty(); }
-    bool b(std::size_t i) const { return i < NUM_TABLES && !t.Table[i].Subject[B].empty(); }
+    std::uint32_t maskA = 0, maskB = 0;
+
+    explicit Cells(const Schedule& t) {
+        for (std::size_t i = 0; i < t.Table.size() && i < NUM_TABLES; ++i) {
+            if (!t.Table[i].Subject[A].empty()) maskA |= 1u << i;
+            if (!t.Table[i].Subject[B].empty()) maskB |= 1u << i;
+        }
+    }
+    bool a(std::size_t i) const { return i < NUM_TABLES && ((maskA >> i) & 1u); }
+    bool b(std::size_t i) const { return i < NUM_TABLES && ((maskB >> i) & 1u); }
     bool any(std::size_t i) const { return a(i) || b(i); }
     bool both(std::size_t i) const { return a(i) && b(i); }
     bool half(std::size_t i) const { return a(i) != b(i); }
     bool free(std::size_t i) const { return !a(i) && !b(i); }
     bool own(SubgroupType sg, std::size_t i) const { return sg == A ? a(i) : b(i); }
     bool other(SubgroupType sg, std::size_t i) const { return sg == A ? b(i) : a(i); }
+    bool reserved(SubgroupType sg, std::size_t i) const {
+        return sg == A ? a(i) : sg == B ? b(i) : both(i);
+    }
+    // A half becomes occupied when a non-empty subject text is written to it.
+    void mark(std::size_t i, bool halfA, bool halfB) {
+        if (halfA) maskA |= 1u << i;
+        if (halfB) maskB |= 1u << i;
+    }
 };
 
 // Unsigned counters stay at 0 instead of wrapping.
@@ -29,12 +45,7 @@ void countDown(std::uint64_t& v) {
 
 bool Generator::cellIsReserved(SubgroupType sg, const Schedule& table, std::size_t slot) {
     if (slot >= NUM_TABLES) return false;
-    Cells c{table};
-    switch (sg) {
-        case A: return c.a(slot);
-        case B: return c.b(slot);
-        default: return c.both(slot);
-    }
+    return Cells(table).reserved(sg, slot);
 }
 
 bool Generator::isLimitLessons(SubgroupType sg, const Subgroup& countl) {
@@ -175,7 +186,7 @@ void Generator::trial(SubgroupType sg, SubjectType st, const Group& group, Subje
 // One pass over the positions 0..10; returns when the pass ends.
 bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
                         Schedule& table, Subgroup& countl, const DayList* templt, TrialFacts& facts) {
-    const Cells c{table};
+    Cells c(table);  // kept in step with the table as lessons are written
     const bool whole = sg == ALL;
     // Nothing looked up by name changes during a pass: look once.
     const bool blocked = inBlocked(subject.Teacher);
@@ -260,7 +271,7 @@ bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Sub
             }
             cabinet = nullptr;
             cabinet2 = nullptr;
-            bool unavailable = cellIsReserved(sg, table, lesson) || first.list()[lesson] ||
+            bool unavailable = c.reserved(sg, lesson) || first.list()[lesson] ||
                                (cabinet = findCabinet(sg, subject, first, lesson)) == nullptr ||
                                (whole && c.any(lesson)) || (twoTeachers && second.list()[lesson]) ||
                                (twoTeachers && (cabinet2 = findCabinet(sg, subject, second, lesson)) == nullptr);
@@ -344,6 +355,8 @@ bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Sub
                     countDown(subject.Practice.B);
                 }
         }
+        const bool named = !subject.Name.empty();
+        c.mark(lesson, named && sg != B, named && sg != A);
         if (whole) {
             row.Subject = {subject.Name, subject.Name};
             row.Teacher = {subject.Teacher, subject.Teacher};
