@@ -10,10 +10,16 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 groups=${2:-1000}
 work=$(mktemp -d /tmp/tt-genmem-XXXXXX)
-trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+cleanup() {
+  local rc=$?
+  if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  if [ "$rc" -ne 0 ] && [ -f "$work/stdout.txt" ]; then cat "$work/stdout.txt" >&2; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 mkdir -p "$work/input" "$work/log" "$work/output"
 "$build/bench/make-college" "$groups" "$work/input"

@@ -31,7 +31,7 @@ void BM_Week(benchmark::State& state) {
     state.counters["lessons"] = static_cast<double>(lessons);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Week)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Week)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Complexity(benchmark::oN);
 
 void BM_WeekJSON(benchmark::State& state) {
     const auto groups = static_cast<std::size_t>(state.range(0));
@@ -48,7 +48,7 @@ void BM_WeekJSON(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_WeekJSON)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WeekJSON)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Complexity(benchmark::oN);
 
 }  // namespace
 
