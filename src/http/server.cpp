@@ -190,7 +190,10 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
     }
 }
 
+// The io_context comes first so that it outlives the socket: a connection may
+// last longer than the Server that accepted it.
 struct ConnectionStart {
+    std::shared_ptr<asio::io_context> io;
     tcp::socket sock;
     std::shared_ptr<const Handler> handler;
 };
@@ -202,8 +205,9 @@ void* connectionThread(void* arg) {
 }
 
 // A detached thread with a modest stack; false when no thread could be made.
-bool spawnConnection(tcp::socket sock, const std::shared_ptr<const Handler>& handler) {
-    auto start = std::make_unique<ConnectionStart>(ConnectionStart{std::move(sock), handler});
+bool spawnConnection(const std::shared_ptr<asio::io_context>& io, tcp::socket sock,
+                     const std::shared_ptr<const Handler>& handler) {
+    auto start = std::make_unique<ConnectionStart>(ConnectionStart{io, std::move(sock), handler});
     pthread_attr_t attr;
     ::pthread_attr_init(&attr);
     ::pthread_attr_setstacksize(&attr, kThreadStack);
@@ -246,8 +250,8 @@ SplitAddress splitHostPort(const std::string& address) {
 }  // namespace
 
 struct Server::Impl {
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
+    std::shared_ptr<asio::io_context> io = std::make_shared<asio::io_context>();
+    tcp::acceptor acceptor{*io};
     std::shared_ptr<const Handler> handler;
     std::atomic<bool> closing{false};
 
@@ -307,7 +311,7 @@ ListenResult Server::listen(const std::string& address) {
         error_code ec;
         asio::ip::address addr = asio::ip::make_address(split.host, ec);
         if (ec) {
-            tcp::resolver resolver(impl_->io);
+            tcp::resolver resolver(*impl_->io);
             auto found = resolver.resolve(split.host, split.port, tcp::resolver::numeric_service, ec);
             if (ec || found.empty()) return fail("lookup " + split.host + ": no such host");
             addr = found.begin()->endpoint().address();
@@ -329,7 +333,7 @@ ListenResult Server::listen(const std::string& address) {
 void Server::run() {
     while (!impl_->closing.load()) {
         error_code ec;
-        tcp::socket sock(impl_->io);
+        tcp::socket sock(*impl_->io);
         impl_->acceptor.accept(sock, ec);
         if (ec) {
             if (impl_->closing.load() || !impl_->acceptor.is_open()) return;
@@ -337,7 +341,7 @@ void Server::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        if (!spawnConnection(std::move(sock), impl_->handler)) {
+        if (!spawnConnection(impl_->io, std::move(sock), impl_->handler)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
