@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -115,6 +116,17 @@ void rejectAndClose(tcp::socket& sock, int status) {
     sock.close(ec);
 }
 
+// A request line that ends in a well-formed version other than HTTP/1.x
+// ("GET / HTTP/2.0"): the client gets 505 rather than 400.
+bool otherHttpVersion(const beast::flat_buffer& buffer) {
+    std::string_view data(static_cast<const char*>(buffer.data().data()), buffer.size());
+    std::size_t eol = data.find("\r\n");
+    if (eol == std::string_view::npos || eol < 9) return false;
+    std::string_view version = data.substr(eol - 9, 9);
+    return version.starts_with(" HTTP/") && std::isdigit(static_cast<unsigned char>(version[6])) &&
+           version[7] == '.' && std::isdigit(static_cast<unsigned char>(version[8])) && version[6] != '1';
+}
+
 // One record on standard error, written at once.
 void logAbandoned(const std::string& remote, std::string_view what) {
     std::string line = "http: panic serving " + remote + ": ";
@@ -145,6 +157,7 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
         if (ec) {
             if (ec == beast::http::error::header_limit) rejectAndClose(sock, 431);
             else if (ec == beast::http::error::body_limit) rejectAndClose(sock, 413);
+            else if (ec == beast::http::error::bad_version && otherHttpVersion(buffer)) rejectAndClose(sock, 505);
             else if (ec.category() == beast::http::make_error_code(beast::http::error::bad_target).category() &&
                      ec != beast::http::error::end_of_stream && ec != beast::http::error::partial_message) {
                 rejectAndClose(sock, 400);
@@ -166,6 +179,10 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
             abandoned = true;
         } catch (...) {
             logAbandoned(req.remoteAddr, "unknown exception");
+            abandoned = true;
+        }
+        if (!abandoned && (w.status() < 100 || w.status() > 999)) {
+            logAbandoned(req.remoteAddr, "invalid status code " + std::to_string(w.status()));
             abandoned = true;
         }
         if (abandoned) {
