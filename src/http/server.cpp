@@ -36,7 +36,13 @@ using boost::system::error_code;
 
 constexpr std::uint32_t kMaxHeaderBytes = 1 << 20;       // as the standard platform allows
 constexpr std::uint64_t kMaxBodyBytes = 8u << 20;
-constexpr std::size_t kThreadStack = 2u << 20;           // handlers do not recurse deeply
+// Connection threads get a modest stack: a 10000-deep JSON body is read well
+// within it. Sanitizer builds have far larger frames and get the usual 8 MiB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kThreadStack = 8u << 20;
+#else
+constexpr std::size_t kThreadStack = 2u << 20;
+#endif
 
 // Reads a request straight into a Request, without an intermediate field table.
 class RequestReader : public beast::http::basic_parser<true> {
