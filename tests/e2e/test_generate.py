@@ -74,7 +74,8 @@ def test_week_reply(service):
     assert "Zero" not in subjects  # a week count of 0 gives no lessons until the Sunday refill
     assert {"Физика", "Информатика"} <= subjects
     monday = {r["Group"]: r for r in week[0]}
-    assert monday["Б-2"]["Table"][0]["Cabinet"][0] in ("101", "203")
+    cabinets = {c for row in monday["Б-2"]["Table"] for c in row["Cabinet"]}
+    assert cabinets - {""} and cabinets <= {"", "101", "203"}
 
 
 def test_every_request_starts_from_the_files(service):
