@@ -5,6 +5,7 @@
 //   MODE: raw-point   prepared SELECT of teacher 100 over plain Connector/C
 //         raw-list    prepared SELECT of every teacher over plain Connector/C
 //         layer-point largestIdAndRow<Teacher>(100) through db::Database (one shared pool)
+//         layer-key   firstByKey<Teacher>(100) through db::Database
 //         layer-list  findAll<Teacher> through db::Database
 // Prints "<queries per second>".
 #include <mysql.h>
@@ -37,6 +38,7 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
         return false;
     }
     const char* sql = list ? "SELECT * FROM `teacher`" : "SELECT * FROM `teacher` WHERE `id` = ?";
+    if (const char* custom = std::getenv("RAW_SQL")) sql = custom;
     MYSQL_STMT* st = mysql_stmt_init(m);
     if (mysql_stmt_prepare(st, sql, std::strlen(sql)) != 0) {
         std::fprintf(stderr, "prepare: %s\n", mysql_stmt_error(st));
@@ -48,12 +50,13 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
     param.buffer = &id;
     if (!list) mysql_stmt_bind_param(st, &param);
     // Fetch every column, as a reader of the rows would.
-    unsigned long long numbers[5];
-    char texts[5][256];
-    unsigned long lengths[5];
-    my_bool nulls[5], errors[5];
-    MYSQL_BIND result[5]{};
-    for (int i = 0; i < 5; ++i) {
+    constexpr int kColumns = 16;  // columns past the result's are never read
+    unsigned long long numbers[kColumns];
+    char texts[kColumns][256];
+    unsigned long lengths[kColumns];
+    my_bool nulls[kColumns], errors[kColumns];
+    MYSQL_BIND result[kColumns]{};
+    for (int i = 0; i < kColumns; ++i) {
         bool text = i == 1 || i == 3 || i == 4;  // id, name, id_classroom, surname, patronymic
         result[i].buffer_type = text ? MYSQL_TYPE_STRING : MYSQL_TYPE_LONGLONG;
         result[i].buffer = text ? static_cast<void*>(texts[i]) : static_cast<void*>(&numbers[i]);
@@ -112,6 +115,14 @@ int main(int argc, char** argv) {
         threads.emplace_back([&] {
             if (mode == "raw-point" || mode == "raw-list") {
                 rawLoop(*dsn, mode == "raw-list", end, count);
+            } else if (mode == "layer-key") {
+                long local = 0;
+                while (Clock::now() < end) {
+                    api::Teacher t;
+                    database.firstByKey(t, 100);
+                    ++local;
+                }
+                count += local;
             } else if (mode == "layer-point") {
                 long local = 0;
                 while (Clock::now() < end) {

@@ -82,13 +82,15 @@ template <class R>
 struct LargestAndRow {
     std::uint64_t* largest;
     R* row;
+    bool* found;
 };
 
 template <class R>
 void largestAndRowSink(void* context, const Cell* cells) {
     auto& c = *static_cast<LargestAndRow<R>*>(context);
     *c.largest = cells[fieldCount<R>].null ? 0 : cells[fieldCount<R>].number;
-    if (!cells[0].null) assignRow(*c.row, cells);  // no row with the key: left all zero
+    assignRow(*c.row, cells);
+    *c.found = true;
 }
 
 inline void largestSink(void* context, const Cell* cells) {
@@ -255,18 +257,24 @@ public:
         return select(l.largestId, {}, {}, kLargestIdColumn, &detail::largestSink, &out);
     }
 
-    // In one statement: the largest id of the table, and the row whose id is `key`
-    // (left all zero when there is none).
+    // The largest id of the table and the row whose id is `key` (`out` all zero when
+    // there is none): one statement when the row exists, a second one for the
+    // largest id when it does not.
     template <class R>
     Status largestIdAndRow(std::uint64_t& largest, R& out, std::int64_t key) {
         const auto& l = detail::layoutOf<R>();
         largest = 0;
         const detail::Param p[] = {detail::toParam(key)};
         R row{};
-        detail::LargestAndRow<R> ctx{&largest, &row};
+        bool found = false;
+        detail::LargestAndRow<R> ctx{&largest, &row, &found};
         Status s = select(l.largestIdAndRow, l.fields, p, kLargestIdColumn, &detail::largestAndRowSink<R>, &ctx);
-        if (s) out = std::move(row);
-        else largest = 0;
+        if (s && !found) s = largestId<R>(largest);
+        if (!s) {
+            largest = 0;
+            return s;
+        }
+        out = std::move(row);
         return s;
     }
 

@@ -56,8 +56,8 @@ TEST(DbSql, StatementTextsOfTheOperations) {
               "INSERT INTO `classroom` (`placequantity`,`iscomputer`,`id_building`,`name`) VALUES (?,?,?,?)");
     EXPECT_EQ(l.largestId, "SELECT MAX(`id`) AS `largest_id` FROM `classroom`");
     EXPECT_EQ(l.largestIdAndRow,
-              "SELECT `m`.`largest_id`, `r`.* FROM (SELECT MAX(`id`) AS `largest_id` FROM `classroom`) AS `m` "
-              "LEFT JOIN `classroom` AS `r` ON `r`.`id` = ?");
+              "SELECT (SELECT MAX(`id`) FROM `classroom`) AS `largest_id`, `r`.* FROM `classroom` AS `r` "
+              "WHERE `r`.`id` = ?");
     const std::string_view columns[] = {"id", "name"};
     EXPECT_EQ(db::updateSql(l.table, columns), "UPDATE `classroom` SET `id` = ?,`name` = ? WHERE `id` = ?");
 }
