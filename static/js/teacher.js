@@ -1,0 +1,14 @@
+// The teachers page: the list, the add form and in-place editing.
+import { mountPage } from './resource.js';
+
+mountPage([{
+  title: 'Преподаватели',
+  addLabel: 'преподавателя',
+  resource: 'teacher',
+  fields: [
+    { key: 'Name', label: 'Фамилия', type: 'text', required: true },
+    { key: 'Surname', label: 'Имя', type: 'text' },
+    { key: 'Patronymic', label: 'Отчество', type: 'text' },
+    { key: 'IDClassroom', label: 'Кабинет', type: 'ref', ref: 'classroom' },
+  ],
+}], { refNames: ['classroom'] });

@@ -1,0 +1,23 @@
+// Browser tests of the department's pages: headless Chromium against the real
+// service and a private MariaDB with the demo college. `node run.mjs`; exits
+// non-zero on any failure. Screenshots go to $TIMETABLE_ARTIFACTS.
+import { before, after, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startStack } from './harness.mjs';
+import { navigationTests } from './navigation.mjs';
+import { recordTests } from './records.mjs';
+import { scheduleTests } from './schedule.mjs';
+
+let stack = null;
+const current = () => stack;
+
+before(async () => { stack = await startStack(); });
+after(async () => { if (stack) await stack.stop(); });
+
+navigationTests(current);
+recordTests(current);
+scheduleTests(current);
+
+test('no page loaded anything from outside the service', () => {
+  assert.deepEqual(stack.outside, []);
+});
