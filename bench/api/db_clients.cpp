@@ -4,6 +4,7 @@
 //   db_clients MODE DSN SECONDS CLIENTS
 //   MODE: raw-point   prepared SELECT of teacher 100 over plain Connector/C
 //         raw-list    prepared SELECT of every teacher over plain Connector/C
+//         raw-insert  prepared INSERT of a teacher over plain Connector/C
 //         layer-point largestIdAndRow<Teacher>(100) through db::Database (one shared pool)
 //         layer-key   firstByKey<Teacher>(100) through db::Database
 //         layer-list  findAll<Teacher> through db::Database
@@ -27,7 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<long>& count) {
+enum class Raw { Point, List, Insert };
+
+bool rawLoop(const db::Dsn& dsn, Raw kind, Clock::time_point end, std::atomic<long>& count) {
+    const bool list = kind == Raw::List;
     MYSQL* m = mysql_init(nullptr);
     unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);
@@ -38,6 +42,8 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
         return false;
     }
     const char* sql = list ? "SELECT * FROM `teacher`" : "SELECT * FROM `teacher` WHERE `id` = ?";
+    if (kind == Raw::Insert)
+        sql = "INSERT INTO `teacher` (`name`,`id_classroom`,`surname`,`patronymic`) VALUES (?,?,?,?)";
     if (const char* custom = std::getenv("RAW_SQL")) sql = custom;
     MYSQL_STMT* st = mysql_stmt_init(m);
     if (mysql_stmt_prepare(st, sql, std::strlen(sql)) != 0) {
@@ -48,7 +54,26 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
     MYSQL_BIND param{};
     param.buffer_type = MYSQL_TYPE_LONGLONG;
     param.buffer = &id;
-    if (!list) mysql_stmt_bind_param(st, &param);
+    // The insert's values, as the POST of the load script sends them.
+    static const char name[] = "Нагрузка", surname[] = "Тестов", patronymic[] = "Петрович";
+    unsigned long lens[3] = {sizeof name - 1, sizeof surname - 1, sizeof patronymic - 1};
+    long long room = 3;
+    MYSQL_BIND insert[4]{};
+    const char* texts3[3] = {name, surname, patronymic};
+    for (int i = 0, t = 0; i < 4; ++i) {
+        if (i == 1) {
+            insert[i].buffer_type = MYSQL_TYPE_LONGLONG;
+            insert[i].buffer = &room;
+            continue;
+        }
+        insert[i].buffer_type = MYSQL_TYPE_STRING;
+        insert[i].buffer = const_cast<char*>(texts3[t]);
+        insert[i].buffer_length = lens[t];
+        insert[i].length = &lens[t];
+        ++t;
+    }
+    if (kind == Raw::Insert) mysql_stmt_bind_param(st, insert);
+    else if (!list) mysql_stmt_bind_param(st, &param);
     // Fetch every column, as a reader of the rows would.
     constexpr int kColumns = 16;  // columns past the result's are never read
     unsigned long long numbers[kColumns];
@@ -66,15 +91,16 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
         result[i].is_null = &nulls[i];
         result[i].error = &errors[i];
     }
-    mysql_stmt_bind_result(st, result);
+    if (kind != Raw::Insert) mysql_stmt_bind_result(st, result);
     long local = 0;
     while (Clock::now() < end) {
         if (mysql_stmt_execute(st) != 0) {
             std::fprintf(stderr, "execute: %s\n", mysql_stmt_error(st));
             return false;
         }
-        while (mysql_stmt_fetch(st) == 0) {
-        }
+        if (kind != Raw::Insert)
+            while (mysql_stmt_fetch(st) == 0) {
+            }
         ++local;
     }
     count += local;
@@ -87,7 +113,7 @@ bool rawLoop(const db::Dsn& dsn, bool list, Clock::time_point end, std::atomic<l
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: db_clients raw-point|raw-list|layer-point|layer-list DSN SECONDS CLIENTS\n");
+        std::fprintf(stderr, "usage: db_clients raw-point|raw-list|raw-insert|layer-key|layer-point|layer-list DSN SECONDS CLIENTS\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -113,8 +139,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
         threads.emplace_back([&] {
-            if (mode == "raw-point" || mode == "raw-list") {
-                rawLoop(*dsn, mode == "raw-list", end, count);
+            if (mode == "raw-point" || mode == "raw-list" || mode == "raw-insert") {
+                rawLoop(*dsn, mode == "raw-list" ? Raw::List : mode == "raw-insert" ? Raw::Insert : Raw::Point, end, count);
             } else if (mode == "layer-key") {
                 long local = 0;
                 while (Clock::now() < end) {

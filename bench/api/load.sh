@@ -45,11 +45,13 @@ echo "== database throughput ($CLIENTS clients, ${DURATION}s each)"
 g++ -O2 -std=c++20 -I"$root/src" "$root/bench/api/db_clients.cpp" "$root"/src/db/*.cpp \
   $(pkg-config --cflags --libs libmariadb) -pthread -o "$work/db_clients" || { echo "db_clients did not build"; exit 0; }
 declare -A raw
-for mode in raw-point raw-list layer-point layer-list; do
+for mode in raw-point raw-list layer-point layer-list raw-insert; do
   raw[$mode]=$("$work/db_clients" "$mode" "$dsn" "$DURATION" "$CLIENTS" 2>/dev/null | grep -E '^[0-9]+$' | tail -1 || true)
   raw[$mode]=${raw[$mode]:-0}
   printf '%-12s %10s queries/s\n' "$mode" "${raw[$mode]}"
 done
+# Back to the 200 seeded teachers for the endpoints.
+"$root/scripts/db" root "$work/db" timetable -e 'DELETE FROM `teacher` WHERE `id` > 200'
 echo "(raw-*: plain Connector/C prepared statements; layer-*: the same reads through db::Database —"
 echo " layer-point is largestIdAndRow, the one statement behind GET /api/teacher/ID)"
 
@@ -90,6 +92,6 @@ measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
 measure "GET /api/teacher/100" /api/teacher/100 raw-point
 measure "GET /api/classroom/computer" /api/classroom/computer raw-point
 measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
-measure "POST /api/teacher/" /api/teacher/ raw-point -s "$root/bench/api/post_teacher.lua"
+measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
 
 echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
