@@ -2,6 +2,7 @@
 // The process's database handle: a pool of MariaDB connections and the operations
 // over described records. Only src/db/*.cpp see the MySQL client; the templates here
 // turn records into bound parameters and rows into records over a non-template core.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -129,6 +130,56 @@ void copyField(R& target, const R& record, std::size_t index) {
     });
 }
 
+// The statement an insert or update sends: its text and its bound values. Worked out
+// apart from sending, so what each operation sends can be checked without a server.
+template <class R>
+struct Planned {
+    const std::string* fixedSql = nullptr;  // a text of the layout, else `ownSql`
+    std::string ownSql;
+    std::string_view sql() const { return fixedSql ? std::string_view(*fixedSql) : std::string_view(ownSql); }
+    std::array<Param, fieldCount<R> + 1> params{};
+    std::size_t count = 0;
+    std::array<std::size_t, fieldCount<R>> fields{};  // indexes of the fields set (updates)
+    std::size_t fieldsSet = 0;
+    std::span<const Param> bound() const { return std::span(params.data(), count); }
+};
+
+// Every described column in declaration order; `id` left out when record.ID is 0.
+template <class R>
+Planned<R> planCreate(const R& record) {
+    const auto& l = layoutOf<R>();
+    Planned<R> p;
+    const bool withId = record.ID != 0;
+    p.fixedSql = withId ? &l.insertWithId : &l.insertWithoutId;
+    for (std::size_t i = withId ? 0 : 1; i < fieldCount<R>; ++i)  // ID is the first member
+        p.params[p.count++] = fieldParam(record, i);
+    return p;
+}
+
+// The columns of the fields that are not zero, empty or false (`id` among them) in
+// alphabetical order, then the key; nothing (count 0) when record.ID is 0 or no
+// field is set.
+template <class R>
+Planned<R> planUpdate(const R& record) {
+    const auto& l = layoutOf<R>();
+    Planned<R> p;
+    if (record.ID == 0) return p;
+    std::array<std::string_view, fieldCount<R>> columns{};
+    for (std::size_t i : l.alphabetical) {
+        if (!fieldIsSet(record, i)) continue;
+        columns[p.fieldsSet] = l.fields[i].column;
+        p.fields[p.fieldsSet++] = i;
+        p.params[p.count++] = fieldParam(record, i);
+    }
+    if (p.fieldsSet == 0) {
+        p.count = 0;
+        return p;
+    }
+    p.params[p.count++] = toParam(record.ID);
+    p.ownSql = updateSql(l.table, std::span(columns.data(), p.fieldsSet));
+    return p;
+}
+
 class Pool;
 
 }  // namespace detail
@@ -211,18 +262,10 @@ public:
     // when record.ID is 0; the id the row got is written back into record.ID.
     template <class R>
     Status create(R& record) {
-        const auto& l = detail::layoutOf<R>();
-        constexpr std::size_t n = detail::fieldCount<R>;
-        detail::Param params[n];
-        std::size_t count = 0;
-        const bool withId = record.ID != 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i == 0 && !withId) continue;  // ID is the first member of every table record
-            params[count++] = detail::fieldParam(record, i);
-        }
+        const auto planned = detail::planCreate(record);
         std::uint64_t insertId = 0;
-        Status s = execute(withId ? l.insertWithId : l.insertWithoutId, std::span(params, count), &insertId);
-        if (s) record.ID = withId ? record.ID : insertId;
+        Status s = execute(planned.sql(), planned.bound(), &insertId);
+        if (s && record.ID == 0) record.ID = insertId;
         return s;
     }
 
@@ -232,21 +275,10 @@ public:
     // 0 or no field is set.
     template <class R>
     Status updateFromRecord(R& target, const R& record) {
-        const auto& l = detail::layoutOf<R>();
-        constexpr std::size_t n = detail::fieldCount<R>;
-        if (record.ID == 0) return Status::ok();
-        detail::Param params[n + 1];
-        std::string_view columns[n];
-        std::size_t count = 0;
-        for (std::size_t i : l.alphabetical) {
-            if (!detail::fieldIsSet(record, i)) continue;
-            detail::copyField(target, record, i);
-            columns[count] = l.fields[i].column;
-            params[count++] = detail::fieldParam(record, i);
-        }
-        if (count == 0) return Status::ok();
-        params[count++] = detail::toParam(record.ID);
-        return execute(updateSql(l.table, std::span(columns, count - 1)), std::span(params, count), nullptr);
+        const auto planned = detail::planUpdate(record);
+        if (planned.count == 0) return Status::ok();
+        for (std::size_t k = 0; k < planned.fieldsSet; ++k) detail::copyField(target, record, planned.fields[k]);
+        return execute(planned.sql(), planned.bound(), nullptr);
     }
 
     // SELECT MAX(`id`) of the table, 0 for an empty table.
