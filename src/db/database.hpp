@@ -2,6 +2,7 @@
 // The process's database handle: a pool of MariaDB connections and the operations
 // over described records. Only src/db/*.cpp see the MySQL client; the templates here
 // turn records into bound parameters and rows into records over a non-template core.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,125 +11,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "db/binding.hpp"
 #include "db/layout.hpp"
 #include "db/status.hpp"
 
 namespace db {
 
 namespace detail {
-
-// One bound value of a statement.
-struct Param {
-    enum class Type : unsigned char { Signed, Unsigned, Text, Flag };
-    Type type = Type::Unsigned;
-    std::uint64_t number = 0;  // Signed holds the int64 bit pattern
-    std::string_view text;
-};
-
-template <class V>
-Param toParam(const V& value) {
-    if constexpr (std::is_same_v<V, bool>) {
-        return Param{Param::Type::Flag, value ? 1u : 0u, {}};
-    } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
-        return Param{Param::Type::Signed, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), {}};
-    } else if constexpr (std::is_integral_v<V>) {
-        return Param{Param::Type::Unsigned, static_cast<std::uint64_t>(value), {}};
-    } else {
-        static_assert(std::is_convertible_v<const V&, std::string_view>, "a value is a number, a flag or a text");
-        return Param{Param::Type::Text, 0, std::string_view(value)};
-    }
-}
-
-// One column value of a fetched row; a NULL or unreadable value arrives as null.
-struct Cell {
-    bool null = true;
-    std::uint64_t number = 0;
-    std::string_view text;
-};
-
-// Called once per row with one cell per field of the layout (declaration order),
-// followed by the cell of the extra column when one was asked for.
-using RowSink = void (*)(void* context, const Cell* cells);
-
-template <class R>
-void assignRow(R& record, const Cell* cells) {
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Members<R>>([&](auto D) {
-        auto& field = record.*D.pointer;
-        const Cell& cell = cells[i++];
-        using T = std::remove_cvref_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (cell.null) field.clear(); else field.assign(cell.text);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            field = !cell.null && cell.number != 0;
-        } else {
-            field = cell.null ? 0 : cell.number;
-        }
-    });
-}
-
-template <class R>
-void appendRowSink(void* context, const Cell* cells) {
-    auto& list = *static_cast<std::vector<R>*>(context);
-    assignRow(list.emplace_back(), cells);
-}
-
-template <class R>
-void firstRowSink(void* context, const Cell* cells) {
-    assignRow(*static_cast<R*>(context), cells);
-}
-
-template <class R>
-struct LargestAndRow {
-    std::uint64_t* largest;
-    R* row;
-};
-
-template <class R>
-void largestAndRowSink(void* context, const Cell* cells) {
-    auto& c = *static_cast<LargestAndRow<R>*>(context);
-    *c.largest = cells[fieldCount<R>].null ? 0 : cells[fieldCount<R>].number;
-    if (!cells[0].null) assignRow(*c.row, cells);  // no row with the key: left all zero
-}
-
-inline void largestSink(void* context, const Cell* cells) {
-    *static_cast<std::uint64_t*>(context) = cells[0].null ? 0 : cells[0].number;
-}
-
-template <class R>
-Param fieldParam(const R& record, std::size_t index) {
-    Param p;
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Members<R>>([&](auto D) {
-        if (i++ == index) p = toParam(record.*D.pointer);
-    });
-    return p;
-}
-
-template <class R>
-bool fieldIsSet(const R& record, std::size_t index) {
-    bool set = false;
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Members<R>>([&](auto D) {
-        if (i++ != index) return;
-        const auto& field = record.*D.pointer;
-        using T = std::remove_cvref_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, std::string>) set = !field.empty();
-        else set = field != T{};
-    });
-    return set;
-}
-
-template <class R>
-void copyField(R& target, const R& record, std::size_t index) {
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Members<R>>([&](auto D) {
-        if (i++ == index) target.*D.pointer = record.*D.pointer;
-    });
-}
-
 class Pool;
-
 }  // namespace detail
 
 class Database {
@@ -209,18 +99,10 @@ public:
     // when record.ID is 0; the id the row got is written back into record.ID.
     template <class R>
     Status create(R& record) {
-        const auto& l = detail::layoutOf<R>();
-        constexpr std::size_t n = detail::fieldCount<R>;
-        detail::Param params[n];
-        std::size_t count = 0;
-        const bool withId = record.ID != 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i == 0 && !withId) continue;  // ID is the first member of every table record
-            params[count++] = detail::fieldParam(record, i);
-        }
+        const auto planned = detail::planCreate(record);
         std::uint64_t insertId = 0;
-        Status s = execute(withId ? l.insertWithId : l.insertWithoutId, std::span(params, count), &insertId);
-        if (s) record.ID = withId ? record.ID : insertId;
+        Status s = execute(planned.sql(), planned.bound(), &insertId);
+        if (s && record.ID == 0) record.ID = insertId;
         return s;
     }
 
@@ -230,21 +112,10 @@ public:
     // 0 or no field is set.
     template <class R>
     Status updateFromRecord(R& target, const R& record) {
-        const auto& l = detail::layoutOf<R>();
-        constexpr std::size_t n = detail::fieldCount<R>;
-        if (record.ID == 0) return Status::ok();
-        detail::Param params[n + 1];
-        std::string_view columns[n];
-        std::size_t count = 0;
-        for (std::size_t i : l.alphabetical) {
-            if (!detail::fieldIsSet(record, i)) continue;
-            detail::copyField(target, record, i);
-            columns[count] = l.fields[i].column;
-            params[count++] = detail::fieldParam(record, i);
-        }
-        if (count == 0) return Status::ok();
-        params[count++] = detail::toParam(record.ID);
-        return execute(updateSql(l.table, std::span(columns, count - 1)), std::span(params, count), nullptr);
+        const auto planned = detail::planUpdate(record);
+        if (planned.count == 0) return Status::ok();
+        for (std::size_t k = 0; k < planned.fieldsSet; ++k) detail::copyField(target, record, planned.fields[k]);
+        return execute(planned.sql(), planned.bound(), nullptr);
     }
 
     // SELECT MAX(`id`) of the table, 0 for an empty table.
@@ -255,18 +126,24 @@ public:
         return select(l.largestId, {}, {}, kLargestIdColumn, &detail::largestSink, &out);
     }
 
-    // In one statement: the largest id of the table, and the row whose id is `key`
-    // (left all zero when there is none).
+    // The largest id of the table and the row whose id is `key` (`out` all zero when
+    // there is none): one statement when the row exists, a second one for the
+    // largest id when it does not.
     template <class R>
     Status largestIdAndRow(std::uint64_t& largest, R& out, std::int64_t key) {
         const auto& l = detail::layoutOf<R>();
         largest = 0;
         const detail::Param p[] = {detail::toParam(key)};
         R row{};
-        detail::LargestAndRow<R> ctx{&largest, &row};
+        bool found = false;
+        detail::LargestAndRow<R> ctx{&largest, &row, &found};
         Status s = select(l.largestIdAndRow, l.fields, p, kLargestIdColumn, &detail::largestAndRowSink<R>, &ctx);
-        if (s) out = std::move(row);
-        else largest = 0;
+        if (s && !found) s = largestId<R>(largest);
+        if (!s) {
+            largest = 0;
+            return s;
+        }
+        out = std::move(row);
         return s;
     }
 

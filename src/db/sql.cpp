@@ -76,11 +76,11 @@ std::string largestIdSql(std::string_view table) {
 }
 
 std::string largestIdAndRowSql(std::string_view table) {
-    // One row always: the aggregate joined with the row of the key, whose columns are
-    // NULL when no row has it.
+    // The aggregate rides along as a scalar subquery on the row of the key: as cheap
+    // as a point select plus an index dive. No row with the key gives no row at all.
     const std::string t = quoteIdentifier(table);
-    return "SELECT `m`." + quoteIdentifier(kLargestIdColumn) + ", `r`.* FROM (" + largestIdSql(table) +
-           ") AS `m` LEFT JOIN " + t + " AS `r` ON `r`.`id` = ?";
+    return "SELECT (SELECT MAX(`id`) FROM " + t + ") AS " + quoteIdentifier(kLargestIdColumn) + ", `r`.* FROM " + t +
+           " AS `r` WHERE `r`.`id` = ?";
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/records.hpp"
+#include "db/database.hpp"
 #include "db/layout.hpp"
 #include "db/sql.hpp"
 
@@ -56,8 +57,8 @@ TEST(DbSql, StatementTextsOfTheOperations) {
               "INSERT INTO `classroom` (`placequantity`,`iscomputer`,`id_building`,`name`) VALUES (?,?,?,?)");
     EXPECT_EQ(l.largestId, "SELECT MAX(`id`) AS `largest_id` FROM `classroom`");
     EXPECT_EQ(l.largestIdAndRow,
-              "SELECT `m`.`largest_id`, `r`.* FROM (SELECT MAX(`id`) AS `largest_id` FROM `classroom`) AS `m` "
-              "LEFT JOIN `classroom` AS `r` ON `r`.`id` = ?");
+              "SELECT (SELECT MAX(`id`) FROM `classroom`) AS `largest_id`, `r`.* FROM `classroom` AS `r` "
+              "WHERE `r`.`id` = ?");
     const std::string_view columns[] = {"id", "name"};
     EXPECT_EQ(db::updateSql(l.table, columns), "UPDATE `classroom` SET `id` = ?,`name` = ? WHERE `id` = ?");
 }
@@ -73,6 +74,63 @@ TEST(DbLayout, UpdateOrderIsAlphabeticalByColumn) {
     std::vector<std::string> order;
     for (std::size_t i : l.alphabetical) order.push_back(l.fields[i].column);
     EXPECT_EQ(order, (std::vector<std::string>{"id", "id_professionalmodule", "id_stype", "name", "shortname"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A bound value as text: s:-1, u:5, b:1, t:abc.
+std::string show(const db::detail::Param& p) {
+    using T = db::detail::Param::Type;
+    switch (p.type) {
+    case T::Signed: return "s:" + std::to_string(static_cast<std::int64_t>(p.number));
+    case T::Unsigned: return "u:" + std::to_string(p.number);
+    case T::Flag: return "b:" + std::to_string(p.number);
+    case T::Text: return "t:" + std::string(p.text);
+    }
+    return "?";
+}
+
+template <class R>
+std::string showPlan(const db::detail::Planned<R>& p) {
+    if (p.count == 0) return "nothing sent";
+    std::string out(p.sql());
+    for (const auto& param : p.bound()) out += " | " + show(param);
+    return out;
+}
+
+TEST(DbSql, WhatCreateSends) {
+    EXPECT_EQ(showPlan(db::detail::planCreate(api::Classroom{0, 30, true, 2, "214"})),
+              "INSERT INTO `classroom` (`placequantity`,`iscomputer`,`id_building`,`name`) VALUES (?,?,?,?)"
+              " | u:30 | b:1 | u:2 | t:214");
+    EXPECT_EQ(showPlan(db::detail::planCreate(api::Attestation{12, "", ""})),
+              "INSERT INTO `attestation` (`id`,`name`,`shortname`) VALUES (?,?,?) | u:12 | t: | t:");
+    EXPECT_EQ(showPlan(db::detail::planCreate(api::Subjectofplan{0, 1, 2, 3, 4, 5})),
+              "INSERT INTO `subjectofplan` (`id_plan`,`id_subject`,`hoursquantitytotal`) VALUES (?,?,?)"
+              " | u:1 | u:2 | u:3");
+}
+
+TEST(DbSql, WhatUpdateSends) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"only the id", showPlan(db::detail::planUpdate(api::Attestation{3, "", ""})),
+         "UPDATE `attestation` SET `id` = ? WHERE `id` = ? | u:3 | u:3"},
+        {"no id", showPlan(db::detail::planUpdate(api::Attestation{0, "X", "Y"})), "nothing sent"},
+        {"alphabetical columns",
+         showPlan(db::detail::planUpdate(api::Subject{4, "Математика", "", 2, 1})),
+         "UPDATE `subject` SET `id` = ?,`id_professionalmodule` = ?,`id_stype` = ?,`name` = ? WHERE `id` = ?"
+         " | u:4 | u:2 | u:1 | t:Математика | u:4"},
+        {"false flags left out", showPlan(db::detail::planUpdate(api::Schedule{7, false, 0, true, ""})),
+         "UPDATE `schedule` SET `id` = ?,`is_even_week` = ? WHERE `id` = ? | u:7 | b:1 | u:7"},
+        {"group quoted", showPlan(db::detail::planUpdate(api::Group{1, 0, 0, 0, "", 25})),
+         "UPDATE `group` SET `id` = ?,`studentsquantity` = ? WHERE `id` = ? | u:1 | u:25 | u:1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.sent, c.expected) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# API load benchmark: a private MariaDB seeded with 200 teachers, the Release server
+# on it, and wrk (2 threads, 32 connections) against five endpoints. Alongside, the
+# database's own throughput for the same reads at the same concurrency, since a
+# database-backed endpoint cannot beat it. Prints figures; never fails a run.
+#
+#   bench/api/load.sh            (DURATION=10 seconds per measurement, CLIENTS=32)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+DURATION=${DURATION:-10}
+CLIENTS=${CLIENTS:-32}
+SERVER=${TIMETABLE_SERVER:-$root/build/timetable-server}
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+work=$(mktemp -d /tmp/tt-bench-api.XXXXXX)
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; fi
+  "$root/scripts/db" stop "$work/db" >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== private MariaDB"
+"$root/scripts/db" start "$work/db" "$(free_port)" >/dev/null || { echo "MariaDB did not start"; exit 0; }
+dsn=$("$root/scripts/db" dsn "$work/db")
+
+# 200 teachers, 30 classrooms (10 with computers), 60 days of which 10 are mondays.
+{
+  echo "SET NAMES utf8mb4;"
+  for i in $(seq 1 200); do
+    echo "INSERT INTO \`teacher\` (\`name\`,\`id_classroom\`,\`surname\`,\`patronymic\`) VALUES ('Иван$i',$(( i % 30 + 1 )),'Петров$i','Сергеевич');"
+  done
+  for i in $(seq 1 30); do
+    echo "INSERT INTO \`classroom\` (\`placequantity\`,\`iscomputer\`,\`id_building\`,\`name\`) VALUES (30,$(( i % 3 == 0 )),1,'$(( 100 + i ))');"
+  done
+  days=(monday tuesday wednesday thursday friday saturday)
+  for i in $(seq 0 59); do
+    echo "INSERT INTO \`schedule\` (\`is_short\`,\`id_group\`,\`is_even_week\`,\`weekday\`) VALUES (0,$(( i / 6 + 1 )),$(( i % 2 )),'${days[$(( i % 6 ))]}');"
+  done
+} | "$root/scripts/db" root "$work/db" timetable
+
+echo "== database throughput ($CLIENTS clients, ${DURATION}s each)"
+g++ -O2 -std=c++20 -I"$root/src" "$root/bench/api/db_clients.cpp" "$root"/src/db/*.cpp \
+  $(pkg-config --cflags --libs libmariadb) -pthread -o "$work/db_clients" || { echo "db_clients did not build"; exit 0; }
+declare -A raw
+for mode in raw-point raw-list layer-point layer-list raw-insert; do
+  raw[$mode]=$("$work/db_clients" "$mode" "$dsn" "$DURATION" "$CLIENTS" 2>/dev/null | grep -E '^[0-9]+$' | tail -1 || true)
+  raw[$mode]=${raw[$mode]:-0}
+  printf '%-12s %10s queries/s\n' "$mode" "${raw[$mode]}"
+done
+# Back to the 200 seeded teachers for the endpoints.
+"$root/scripts/db" root "$work/db" timetable -e 'DELETE FROM `teacher` WHERE `id` > 200'
+echo "(raw-*: plain Connector/C prepared statements; layer-*: the same reads through db::Database —"
+echo " layer-point is largestIdAndRow, the one statement behind GET /api/teacher/ID)"
+
+if [ ! -x "$SERVER" ]; then
+  echo "== no server at $SERVER: build it (cmake -DCMAKE_BUILD_TYPE=Release) to measure the endpoints"
+  exit 0
+fi
+
+echo "== server $SERVER"
+mkdir -p "$work/run/log" "$work/run/output" "$work/run/input" "$work/run/html" "$work/run/static"
+port=$(free_port)
+(cd "$work/run" && TIMETABLE_DSN=$dsn exec "$SERVER" "$port" >/dev/null 2>"$work/server.err") &
+server_pid=$!
+for _ in $(seq 1 100); do
+  curl -s -o /dev/null "http://127.0.0.1:$port/api/teacher/1" && break
+  sleep 0.1
+done
+if ! kill -0 "$server_pid" 2>/dev/null; then
+  echo "server did not start:"; cat "$work/server.err"; exit 0
+fi
+
+base="http://127.0.0.1:$port"
+printf '%-34s %10s %10s %8s  %s\n' endpoint "req/s" "p99" ratio "yardstick"
+measure() {  # name path yardstick-mode [wrk args...]
+  local name=$1 path=$2 yard=$3; shift 3
+  local out rps p99 ratio
+  out=$(wrk -t2 -c"$CLIENTS" -d"${DURATION}s" --latency "$@" "$base$path" 2>&1)
+  rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
+  if [ -n "$rps" ] && [ "${raw[$yard]:-0}" != 0 ]; then
+    ratio=$(awk -v a="$rps" -v b="${raw[$yard]}" 'BEGIN {printf "%.0f%%", 100 * a / b}')
+  else
+    ratio=-
+  fi
+  printf '%-34s %10s %10s %8s  %s\n' "$name" "${rps:-?}" "${p99:-?}" "$ratio" "$yard"
+}
+measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
+measure "GET /api/teacher/100" /api/teacher/100 raw-point
+measure "GET /api/classroom/computer" /api/classroom/computer raw-point
+measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
+measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
+
+echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
