@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory of the generation endpoint for a week of a large college.
 #
-#   bench/generate-memory.sh [BUILD_DIR] [GROUPS]
+#   bench/generator/generate-memory.sh [BUILD_DIR] [GROUPS]
 #
 # Writes the input files of GROUPS groups (default 1000) with make-college (built
 # with -DTIMETABLE_BENCH=ON), starts the service in a temporary working directory
@@ -9,7 +9,7 @@
 # (peak resident memory) from /proc. Prints figures; never fails a build.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 groups=${2:-1000}
 work=$(mktemp -d /tmp/tt-genmem-XXXXXX)
