@@ -39,6 +39,11 @@ void appendUnicodeEscape(std::string& out, unsigned cp) {
     out += kHex[cp & 0xF];
 }
 
+// Bytes written as they are, outside multi-byte sequences: printable ASCII but " \\ < > &.
+constexpr bool plainByte(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
 }  // namespace
 
 void appendString(std::string& out, std::string_view text) {
@@ -46,6 +51,14 @@ void appendString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        // Copy the longest run that needs no escaping in one go.
+        std::size_t run = i;
+        while (run < text.size() && plainByte(static_cast<unsigned char>(text[run]))) ++run;
+        if (run > i) {
+            out.append(text.data() + i, run - i);
+            i = run;
+            if (i == text.size()) break;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
@@ -54,10 +67,7 @@ void appendString(std::string& out, std::string_view text) {
                 case '\n': out += "\\n"; break;
                 case '\r': out += "\\r"; break;
                 case '\t': out += "\\t"; break;
-                case '<': case '>': case '&': appendUnicodeEscape(out, c); break;
-                default:
-                    if (c < 0x20) appendUnicodeEscape(out, c);
-                    else out += static_cast<char>(c);
+                default: appendUnicodeEscape(out, c);  // other control bytes and < > &
             }
             ++i;
             continue;
@@ -73,7 +83,7 @@ void appendString(std::string& out, std::string_view text) {
             (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
             appendUnicodeEscape(out, text[i + 2] == '\xA8' ? 0x2028 : 0x2029);
         } else {
-            out.append(text.substr(i, n));
+            out.append(text.data() + i, n);
         }
         i += n;
     }
