@@ -73,7 +73,8 @@ export function resourceSection(page, config) {
     element: section,
     table,
     async load() {
-      let rows = await list(listPath || `/api/${resource}/`);
+      const from = typeof listPath === 'function' ? listPath() : listPath;
+      let rows = await list(from || `/api/${resource}/`);
       if (filter) rows = rows.filter(filter);
       if (order) rows = [...rows].sort((a, b) => order(a, b, page.refs));
       if (config.onRows) config.onRows(rows, page.refs);

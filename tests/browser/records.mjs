@@ -130,6 +130,30 @@ export function recordTests(stack) {
       });
     }
 
+    test('the groups of one specialty come from the lookup, and none is an empty table', async () => {
+      // A specialty without groups: the lookup answers null for it.
+      await stack().api('/api/specialty/', { method: 'POST', body: JSON.stringify({ Code: '00.00.00', Name: 'Без групп' }) });
+      const specialties = await stack().api('/api/specialty/');
+      const empty = specialties.find((s) => s.Name === 'Без групп');
+      assert.equal(await stack().api(`/api/group/specialty/${empty.ID}`), null);
+      const groups = await stack().api('/api/group/');
+      const used = groups[0].IDSpecialty;
+      const page = await stack().open('/group/');
+      try {
+        const ids = () => page.locator('table[data-table="group"] tbody tr[data-id]').evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.id)).sort((a, b) => a - b));
+        await page.selectOption('#filter-specialty', String(used));
+        const expected = groups.filter((g) => g.IDSpecialty === used).map((g) => g.ID).sort((a, b) => a - b);
+        await page.waitForFunction((n) => document.querySelectorAll('table[data-table="group"] tbody tr[data-id]').length === n, expected.length);
+        assert.deepEqual(await ids(), expected);
+        await page.selectOption('#filter-specialty', String(empty.ID));
+        await page.locator('table[data-table="group"] td.empty', { hasText: 'Записей нет' }).waitFor();
+        assert.equal(await page.locator('.messages .message.error').count(), 0);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     test('the table sorts by a column and filters by any text', async () => {
       const page = await stack().open('/classroom/');
       try {
