@@ -8,6 +8,8 @@
 #include <string>
 
 #include "api/management.hpp"
+#include "api/routes.hpp"
+#include "api/scheduleGenerator.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/settings.hpp"
@@ -29,7 +31,30 @@ const char* setting(const char* name) {
 }
 
 void registerRoutes(http::ServeMux& mux) {
+    mux.handle("/api/teacher/", api::TeacherRoute);
+    mux.handle("/api/classroom/", api::ClassroomRoute);
+    mux.handle("/api/classroom/computer", api::GetClassroomByComputer);
+    mux.handle("/api/classroom/lecture", api::GetClassroomByComputer);
+    mux.handle("/api/classroom/name/", api::ClassroomByNumber);
+    mux.handle("/api/group/", api::GroupRoute);
+    mux.handle("/api/group/specialty/", api::GetGroupBySpecialty);
+    mux.handle("/api/schedule/generate", api::Generate);
+    mux.handle("/api/subject/module/", api::GetSubjectByModule);
+    mux.handle("/api/subject/", api::SubjectRoute);
+    mux.handle("/api/module/", api::ModuleApi);
+    mux.handle("/api/cycle/", api::CycleApi);
+    mux.handle("/api/specialty/", api::SpecialtyRoute);
+    mux.handle("/api/building/", api::GetBuilding);
+    mux.handle("/api/groupschedule/", api::ScheduleOfGroupRoute);
+    mux.handle("/api/bellschedule/", api::BellScheduleRoute);
+    mux.handle("/api/attestation/", api::AttestationRoute);
+    mux.handle("/api/semester/", api::SemesterRoute);
+    mux.handle("/api/studyplan/", api::StudyplanRoute);
+    mux.handle("/api/subjectofplan/", api::SubjectofplanRoute);
+    mux.handle("/api/subjecttype/", api::SubjecttypeRoute);
     mux.handle("/api/logs", web::testPage);
+    mux.handle("/api/getteachers", api::GetDataTeachers);
+    mux.handle("/api/getgroups/", api::GetDataGroups);
     mux.handle("/", web::indexPage);
     mux.handle("/plan/", web::planPage);
     mux.handle("/teacher/", web::teacherPage);

@@ -151,7 +151,8 @@ http::Handler handleFileServer(std::string prefix, std::string dir) {
         http::Request inner = r;
         if (inner.path.compare(0, prefix.size(), prefix) == 0) inner.path.erase(0, prefix.size());
         // Rooted and cleaned, so that no request reaches outside the directory.
-        const std::string name = dir + http::cleanPath("/" + inner.path);
+        std::string name = dir + http::cleanPath("/" + inner.path);
+        if (name.size() > dir.size() + 1 && name.back() == '/') name.pop_back();
         const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return notFoundRedirect(w, r);
         if (fd >= 0) ::close(fd);

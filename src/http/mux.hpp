@@ -3,6 +3,7 @@
 // redirects to the clean path and to the path with its trailing slash added.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "http/handler.hpp"
 
@@ -15,8 +16,11 @@ public:
     void serve(ResponseWriter& w, const Request& r) const;
 
 private:
-    std::map<std::string, Handler> exact_;
-    std::map<std::string, Handler> subtrees_;
+    const Handler* match(std::string_view path) const;
+    bool wantsSlash(std::string_view path) const;
+
+    std::map<std::string, Handler, std::less<>> exact_;
+    std::map<std::string, Handler, std::less<>> subtrees_;
 };
 
 }  // namespace http

@@ -9,4 +9,12 @@ namespace http {
 // never climbs above "/". A trailing slash is kept; "" becomes "/".
 std::string cleanPath(std::string_view p);
 
+// Lexical cleaning of a slash-separated path without the trailing-slash rule:
+// "" becomes ".", "/a/b/" becomes "/a/b", "a/../.." becomes "..".
+std::string cleanSlashPath(std::string_view p);
+
+// The last element of a slash-separated path, trailing slashes ignored:
+// "/a/b/" gives "b", "/" gives "/", "" gives ".".
+std::string baseName(std::string_view p);
+
 }  // namespace http

@@ -1,8 +1,9 @@
 #pragma once
-// Temporary stand-in until the database layer lands.
-#include <string>
-#include <string_view>
+// The process's one database handle, opened at start-up and shared by every handler.
+#include "db/database.hpp"
+
 namespace settings {
-struct Stub { std::string open(std::string_view) { return ""; } };
-inline Stub DB;
-}
+
+extern db::Database DB;
+
+}  // namespace settings

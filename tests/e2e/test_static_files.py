@@ -15,6 +15,8 @@ def svc():
         f.write("body { color: black; }\n" * 10)
     with open(os.path.join(static, "files", "b&<name>.txt"), "w") as f:
         f.write("x")
+    with open(os.path.join(static, "files", "sub", "index.html"), "w") as f:
+        f.write("<!DOCTYPE html><p>index of sub</p>")
     with open(os.path.join(static, "files", "noext"), "w") as f:
         f.write("<html><body>sniffed</body></html>")
     with open(os.path.join(workdir, "models.txt"), "w") as f:
@@ -48,11 +50,18 @@ def test_byte_ranges(svc):
     ("/static/files/site.css/x", 404, "/404Err"),
     ("/static/files", 301, "files/"),
     ("/static/files/site.css/", 301, "../site.css"),
-    ("/static/files/index.html", 301, "./"),
+    ("/static/files/index.html", 404, "/404Err"),
+    ("/static/files/sub/index.html", 301, "./"),
+    ("/static/files/sub", 301, "sub/"),
 ])
 def test_missing_files_and_corrective_redirects(svc, path, status, location):
     reply = svc.get(path)
     assert (reply.status_code, reply.headers.get("Location")) == (status, location)
+
+
+def test_a_directory_with_an_index_page_sends_it(svc):
+    reply = svc.get("/static/files/sub/")
+    assert (reply.status_code, reply.text) == (200, "<!DOCTYPE html><p>index of sub</p>")
 
 
 def test_a_directory_listing_sorted_and_escaped(svc):

@@ -1,0 +1,24 @@
+// The building lookup: "/api/building/" lists every building, "/api/building/<id>"
+// gives one. Every method is served alike.
+#include <string>
+
+#include "api/management.hpp"
+#include "api/record_handlers.hpp"
+#include "api/request_words.hpp"
+#include "api/routes.hpp"
+
+namespace api {
+
+void GetBuilding(W& w, const Req& r) {
+    showAPIRequest(r);
+    setJSONContentType(w);
+    const std::string remainder = remainderOf(r.path, "/api/building/");
+    if (remainder.empty()) return replyAll<Building>(w);
+    // The remainder goes to the database as a text value; the database compares
+    // it with the id, so text that is no id finds no row.
+    Building building{};
+    if (!settings::DB.firstWhere(building, "id = ?", remainder)) return replyDatabaseError(w);
+    replyRecord(w, building);
+}
+
+}  // namespace api

@@ -1,0 +1,119 @@
+#include "api/export_records.hpp"
+
+#include "json/escape.hpp"
+
+namespace api::exporting {
+namespace {
+
+// Subject types with a meaning of their own in the generator's counts.
+constexpr std::uint64_t STYPE_COMPUTER = 0;
+constexpr std::uint64_t STYPE_PRACTICE = 1;
+
+void appendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+void appendMember(std::string& out, std::string_view name) {
+    json::appendString(out, name);
+    out += ':';
+}
+
+void appendSubgroup(std::string& out, const Subgroup& s) {
+    out += "{\"A\":" + std::to_string(s.A) + ",\"B\":" + std::to_string(s.B) + "}";
+}
+
+void appendCabinets(std::string& out, const std::vector<Cabinet>& cabinets) {
+    if (cabinets.empty()) {
+        out += "null";
+        return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < cabinets.size(); ++i) {
+        if (i) out += ',';
+        out += '{';
+        appendMember(out, "name");
+        json::appendString(out, cabinets[i].Name);
+        out += ',';
+        appendMember(out, "is_computer");
+        appendBool(out, cabinets[i].IsComputer);
+        out += '}';
+    }
+    out += ']';
+}
+
+void appendSubject(std::string& out, const SubjectEntry& s) {
+    out += '{';
+    appendMember(out, "Name");
+    json::appendString(out, s.Name);
+    out += ',';
+    appendMember(out, "Teacher");
+    json::appendString(out, s.Teacher);
+    out += ',';
+    appendMember(out, "Teacher2");
+    json::appendString(out, s.Teacher2);
+    out += ",\"IsComputer\":";
+    appendBool(out, s.IsComputer);
+    out += ",\"SaveWeek\":" + std::to_string(s.SaveWeek);
+    out += ",\"Theory\":" + std::to_string(s.Theory);
+    out += ",\"Practice\":";
+    appendSubgroup(out, s.Practice);
+    out += ",\"WeekLessons\":";
+    appendSubgroup(out, s.WeekLessons);
+    out += '}';
+}
+
+template <class T, class Append>
+void appendListOrNull(std::string& out, const std::vector<T>& list, Append append) {
+    if (list.empty()) {
+        out += "null";
+        return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        append(out, list[i]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string shortTeacherName(const Teacher& teacher) {
+    return teacher.Name + " " + teacher.Surname.substr(0, 2) + "." + teacher.Patronymic.substr(0, 2) + ".";
+}
+
+SubjectEntry subjectEntry(const Subject& subject, const Teacher& teacher, const Semester& semester,
+                          std::uint64_t hours) {
+    SubjectEntry entry;
+    entry.Name = subject.Shortname;
+    entry.Teacher = shortTeacherName(teacher);
+    entry.Teacher2 = entry.Teacher;
+    if (subject.IDStype == STYPE_PRACTICE) {
+        entry.Practice = {hours / 2, hours / 2};
+    } else if (subject.IDStype == STYPE_COMPUTER) {
+        entry.IsComputer = true;
+        entry.Theory = hours / 2;
+    }
+    // A semester of no weeks (or none found) gives no weekly lessons.
+    if (semester.Weeksquantity != 0) {
+        const std::uint64_t perWeek = hours / semester.Weeksquantity / 2;
+        entry.WeekLessons = {perWeek, perWeek};
+    }
+    return entry;
+}
+
+void appendTeachers(std::string& out, const std::vector<TeacherEntry>& teachers) {
+    appendListOrNull(out, teachers, [](std::string& o, const TeacherEntry& t) {
+        o += '{';
+        appendMember(o, "name");
+        json::appendString(o, t.Name);
+        o += ',';
+        appendMember(o, "cabinets");
+        appendCabinets(o, t.Cabinets);
+        o += '}';
+    });
+}
+
+void appendSubjects(std::string& out, const std::vector<SubjectEntry>& subjects) {
+    appendListOrNull(out, subjects, appendSubject);
+}
+
+}  // namespace api::exporting

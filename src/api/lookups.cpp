@@ -1,0 +1,88 @@
+// Lookups by an attribute other than the id: classrooms by name and by kind,
+// the groups of a specialty, the semesters of a length, the subjects of a module.
+#include <string>
+#include <vector>
+
+#include "api/management.hpp"
+#include "api/record_handlers.hpp"
+#include "api/request_words.hpp"
+#include "api/routes.hpp"
+
+namespace api {
+namespace {
+
+// The entry of the lookups that answer GET only: reports the request and sets
+// the content type; false (with the empty reply) for any other method.
+bool enterGetOnly(W& w, const Req& r) {
+    showAPIRequest(r);
+    setJSONContentType(w);
+    return verbOf(r.method) == Verb::get;
+}
+
+// A remainder that is no number, or a negative one, gets "strconv error" alone.
+bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
+    const ParsedId parsed = parseId(text);
+    if (!parsed.ok || parsed.value < 0) {
+        replyError(w, "strconv error");
+        return false;
+    }
+    id = parsed.value;
+    return true;
+}
+
+}  // namespace
+
+void ClassroomByNumber(W& w, const Req& r) {
+    if (!enterGetOnly(w, r)) return;
+    Classroom room{};
+    if (!settings::DB.firstWhere(room, "name = ?", remainderOf(r.path, "/api/classroom/name/"))) {
+        return replyDatabaseError(w);
+    }
+    replyRecord(w, room);
+}
+
+// Registered on "/api/classroom/computer" and "/api/classroom/lecture" exactly.
+void GetClassroomByComputer(W& w, const Req& r) {
+    if (!enterGetOnly(w, r)) return;
+    const std::string kind = remainderOf(r.path, "/api/classroom/");
+    if (kind != "computer" && kind != "lecture") return;
+    std::vector<Classroom> rooms;
+    if (!settings::DB.findWhere(rooms, "iscomputer = ?", kind == "computer")) return replyDatabaseError(w);
+    replyList(w, rooms);
+}
+
+// No group of the specialty gives null, not [].
+void GetGroupBySpecialty(W& w, const Req& r) {
+    if (!enterGetOnly(w, r)) return;
+    std::int64_t specialty = 0;
+    if (!readNonNegative(w, remainderOf(r.path, "/api/group/specialty/"), specialty)) return;
+    std::vector<Group> groups;
+    if (!settings::DB.findAll(groups)) return replyDatabaseError(w);
+    std::vector<Group> kept;
+    for (Group& group : groups) {
+        if (group.IDSpecialty == static_cast<std::uint64_t>(specialty)) kept.push_back(std::move(group));
+    }
+    replyListOrNull(w, kept);
+}
+
+// Reached through the semester route, which has reported the request already.
+// A path such as /api/semester/xweeks/5 holds no "/api/semester/weeks/" and so
+// is read whole, and refused.
+void GetSemestersByWeeks(W& w, const Req& r) {
+    std::int64_t weeks = 0;
+    if (!readNonNegative(w, remainderOf(r.path, "/api/semester/weeks/"), weeks)) return;
+    std::vector<Semester> semesters;
+    if (!settings::DB.findWhere(semesters, "weeksquantity = ?", weeks)) return replyDatabaseError(w);
+    replyList(w, semesters);
+}
+
+void GetSubjectByModule(W& w, const Req& r) {
+    if (!enterGetOnly(w, r)) return;
+    std::int64_t module = 0;
+    if (!readNonNegative(w, remainderOf(r.path, "/api/subject/module/"), module)) return;
+    std::vector<Subject> subjects;
+    if (!settings::DB.findWhere(subjects, "id_professionalmodule = ?", module)) return replyDatabaseError(w);
+    replyList(w, subjects);
+}
+
+}  // namespace api

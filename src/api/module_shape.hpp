@@ -1,0 +1,42 @@
+#pragma once
+// The shape shared by the professional module and cycle endpoints: one handler
+// each, no id check, a missing row is an error reply, a bad id is reported.
+#include <string>
+#include <string_view>
+
+#include "api/management.hpp"
+#include "api/record_handlers.hpp"
+#include "api/request_words.hpp"
+
+namespace api {
+
+struct ModuleShape {
+    std::string_view prefix;
+    WriteShape create;
+    WriteShape update;
+};
+
+template <class R>
+void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const ModuleShape& shape) {
+    setJSONContentType(w);
+    showAPIRequest(r);
+    const Verb verb = verbOf(r.method);
+    if (verb == Verb::post) return createFromBody<R>(w, r, shape.create);
+    if (verb == Verb::update) return updateFromBody<R>(w, r, shape.update);
+    if (verb != Verb::get) return;  // the empty reply
+
+    const std::string remainder = remainderOf(r.path, shape.prefix);
+    if (remainder.empty()) return replyAll<R>(w);
+    const ParsedId id = parseId(remainder);
+    if (!id.ok) {
+        showError(r, id.error);
+        return replyError(w, "strconv error");
+    }
+    R record{};
+    if (!settings::DB.firstByKey(record, id.value)) return replyDatabaseError(w);
+    // Both endpoints answer a missing row with this text; clients compare it.
+    if (record.ID == 0) return replyError(w, "error getting teacher");
+    replyRecord(w, record);
+}
+
+}  // namespace api

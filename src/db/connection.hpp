@@ -1,0 +1,53 @@
+#pragma once
+// One MariaDB connection with its own cache of prepared statements. Used by one
+// thread at a time (the pool hands it out).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "db/database.hpp"
+#include "db/dsn.hpp"
+
+namespace db::detail {
+
+struct Error {
+    unsigned code = 0;  // the client's or server's error number; 0 when none is known
+    std::string text;
+    bool failed() const { return !text.empty(); }
+    // The connection is gone (server restarted or closed it) or the session forgot
+    // its prepared statements: the operation may be retried on a fresh connection.
+    bool connectionLost() const;
+};
+
+struct Statement;
+
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects and checks the session with a ping.
+    static std::unique_ptr<Connection> connect(const Dsn& dsn, Error& error);
+
+    // Runs a query; `rows` counts the rows handed to `sink`.
+    Error select(std::string_view sql, std::span<const Field> fields, std::span<const Param> params,
+                 std::string_view extraColumn, RowSink sink, void* context, std::size_t& rows);
+    Error execute(std::string_view sql, std::span<const Param> params, std::uint64_t* insertId);
+
+private:
+    Connection() = default;
+    Statement* prepare(std::string_view sql, Error& error);
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void* mysql_ = nullptr;  // MYSQL*
+    std::unordered_map<std::string, std::unique_ptr<Statement>, Hash, std::equal_to<>> statements_;
+};
+
+}  // namespace db::detail

@@ -1,1 +1,0 @@
-// The database layer: connection pool and the six operations over described records.

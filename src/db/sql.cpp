@@ -1,0 +1,86 @@
+#include "db/sql.hpp"
+
+namespace db {
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 2);
+    out.push_back('`');
+    for (char c : name) {
+        if (c == '`') out.push_back('`');
+        out.push_back(c);
+    }
+    out.push_back('`');
+    return out;
+}
+
+std::string quoteCondition(std::string_view condition) {
+    std::size_t start = condition.find_first_not_of(' ');
+    if (start == std::string_view::npos || condition[start] == '`') return std::string(condition);
+    std::size_t end = start;
+    while (end < condition.size()) {
+        char c = condition[end];
+        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) break;
+        ++end;
+    }
+    if (end == start) return std::string(condition);
+    std::string out(condition.substr(0, start));
+    out += quoteIdentifier(condition.substr(start, end - start));
+    out.append(condition.substr(end));
+    return out;
+}
+
+std::string selectAllSql(std::string_view table) {
+    return "SELECT * FROM " + quoteIdentifier(table);
+}
+
+std::string selectWhereSql(std::string_view table, std::string_view condition) {
+    return selectAllSql(table) + " WHERE " + quoteCondition(condition);
+}
+
+std::string firstWhereSql(std::string_view table, std::string_view condition) {
+    return selectWhereSql(table, condition) + " ORDER BY `id` LIMIT 1";
+}
+
+std::string firstByKeySql(std::string_view table) {
+    return firstWhereSql(table, "id = ?");
+}
+
+std::string insertSql(std::string_view table, std::span<const std::string_view> columns) {
+    std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (";
+    std::string values;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i != 0) {
+            sql += ',';
+            values += ',';
+        }
+        sql += quoteIdentifier(columns[i]);
+        values += '?';
+    }
+    return sql + ") VALUES (" + values + ")";
+}
+
+std::string updateSql(std::string_view table, std::span<const std::string_view> columns) {
+    std::string sql = "UPDATE " + quoteIdentifier(table) + " SET ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i != 0) sql += ',';
+        sql += quoteIdentifier(columns[i]);
+        sql += " = ?";
+    }
+    return sql + " WHERE `id` = ?";
+}
+
+std::string largestIdSql(std::string_view table) {
+    return "SELECT MAX(`id`) AS " + quoteIdentifier(kLargestIdColumn) + " FROM " + quoteIdentifier(table);
+}
+
+std::string largestIdAndRowSql(std::string_view table) {
+    // One row always: the aggregate joined with the row of the key, whose columns are
+    // NULL when no row has it.
+    const std::string t = quoteIdentifier(table);
+    return "SELECT `m`." + quoteIdentifier(kLargestIdColumn) + ", `r`.* FROM (" + largestIdSql(table) +
+           ") AS `m` LEFT JOIN " + t + " AS `r` ON `r`.`id` = ?";
+}
+
+}  // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+// The statement texts the database layer sends. Pure functions, so each text can be
+// checked without a server. Every identifier is quoted with backticks (the table
+// `group` is a reserved word); every value is a "?" placeholder.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// `name` with backticks; a backtick inside is doubled.
+std::string quoteIdentifier(std::string_view name);
+
+// A condition such as "id = ?" with its leading column quoted: "`id` = ?". A column
+// that is already quoted is kept as it is.
+std::string quoteCondition(std::string_view condition);
+
+// The column that the aggregate queries name their largest id.
+inline constexpr std::string_view kLargestIdColumn = "largest_id";
+
+std::string selectAllSql(std::string_view table);
+std::string selectWhereSql(std::string_view table, std::string_view condition);
+std::string firstWhereSql(std::string_view table, std::string_view condition);
+std::string firstByKeySql(std::string_view table);
+std::string insertSql(std::string_view table, std::span<const std::string_view> columns);
+std::string updateSql(std::string_view table, std::span<const std::string_view> columns);
+std::string largestIdSql(std::string_view table);
+std::string largestIdAndRowSql(std::string_view table);
+
+}  // namespace db

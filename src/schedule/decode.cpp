@@ -1,0 +1,56 @@
+#include "schedule/decode.hpp"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/parse_options.hpp>
+
+namespace schedule::decode {
+
+bool keyIs(std::string_view key, std::string_view name) {
+    if (key.size() != name.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(key[i]);
+        unsigned char y = static_cast<unsigned char>(name[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool text(const boost::json::value& v, std::string& out) {
+    if (v.is_null()) return true;
+    if (!v.is_string()) return false;
+    out.assign(v.get_string().data(), v.get_string().size());
+    return true;
+}
+
+bool count(const boost::json::value& v, std::uint64_t& out) {
+    if (v.is_null()) return true;
+    if (v.is_uint64()) {
+        out = v.get_uint64();
+        return true;
+    }
+    if (v.is_int64() && v.get_int64() >= 0) {
+        out = static_cast<std::uint64_t>(v.get_int64());
+        return true;
+    }
+    return false;
+}
+
+bool boolean(const boost::json::value& v, bool& out) {
+    if (v.is_null()) return true;
+    if (!v.is_bool()) return false;
+    out = v.get_bool();
+    return true;
+}
+
+bool parse(std::string_view text, boost::json::value& out) {
+    boost::json::parse_options opt;
+    opt.allow_invalid_utf8 = true;
+    opt.max_depth = 10000;
+    boost::system::error_code ec;
+    out = boost::json::parse(text, ec, {}, opt);
+    return !ec;
+}
+
+}  // namespace schedule::decode

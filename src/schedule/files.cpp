@@ -1,0 +1,180 @@
+#include "schedule/files.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "schedule/decode.hpp"
+
+namespace schedule {
+namespace json = boost::json;
+namespace {
+
+bool readLessons(const json::value& v, LessonsJSON& out) {
+    if (v.is_null()) return true;
+    if (!v.is_object()) return false;
+    for (const auto& m : v.get_object()) {
+        bool ok = true;
+        if (decode::keyIs(m.key(), "theory")) ok = decode::count(m.value(), out.Theory);
+        else if (decode::keyIs(m.key(), "practice")) ok = decode::count(m.value(), out.Practice);
+        else if (decode::keyIs(m.key(), "week")) ok = decode::count(m.value(), out.Week);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool readSubject(const json::value& v, SubjectJSON& out) {
+    if (v.is_null()) return true;
+    if (!v.is_object()) return false;
+    for (const auto& m : v.get_object()) {
+        bool ok = true;
+        if (decode::keyIs(m.key(), "name")) ok = decode::text(m.value(), out.Name);
+        else if (decode::keyIs(m.key(), "teacher")) ok = decode::text(m.value(), out.Teacher);
+        else if (decode::keyIs(m.key(), "is_computer")) ok = decode::boolean(m.value(), out.IsComputer);
+        else if (decode::keyIs(m.key(), "lessons")) ok = readLessons(m.value(), out.Lessons);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool readGroup(const json::value& v, GroupJSON& out) {
+    if (v.is_null()) return true;
+    if (!v.is_object()) return false;
+    for (const auto& m : v.get_object()) {
+        bool ok = true;
+        if (decode::keyIs(m.key(), "name")) {
+            ok = decode::text(m.value(), out.Name);
+        } else if (decode::keyIs(m.key(), "quantity")) {
+            ok = decode::count(m.value(), out.Quantity);
+        } else if (decode::keyIs(m.key(), "subjects")) {
+            const json::value& list = m.value();
+            if (list.is_null()) continue;
+            if (!list.is_array()) return false;
+            out.Subjects.assign(list.get_array().size(), SubjectJSON{});
+            for (std::size_t i = 0; ok && i < list.get_array().size(); ++i)
+                ok = readSubject(list.get_array()[i], out.Subjects[i]);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool readCabinet(const json::value& v, Cabinet& out) {
+    if (v.is_null()) return true;
+    if (!v.is_object()) return false;
+    for (const auto& m : v.get_object()) {
+        bool ok = true;
+        if (decode::keyIs(m.key(), "name")) ok = decode::text(m.value(), out.Name);
+        else if (decode::keyIs(m.key(), "is_computer")) ok = decode::boolean(m.value(), out.IsComputer);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decode::teacher(const json::value& v, Teacher& out) {
+    if (v.is_null()) return true;
+    if (!v.is_object()) return false;
+    for (const auto& m : v.get_object()) {
+        bool ok = true;
+        if (decode::keyIs(m.key(), "name")) {
+            ok = decode::text(m.value(), out.Name);
+        } else if (decode::keyIs(m.key(), "cabinets")) {
+            const json::value& list = m.value();
+            if (list.is_null()) continue;
+            if (!list.is_array()) return false;
+            out.Cabinets.assign(list.get_array().size(), Cabinet{});
+            for (std::size_t i = 0; ok && i < list.get_array().size(); ++i)
+                ok = readCabinet(list.get_array()[i], out.Cabinets[i]);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<GroupMap> decodeGroups(std::string_view text) {
+    json::value doc;
+    if (!decode::parse(text, doc)) return std::nullopt;
+    GroupMap groups;
+    if (doc.is_null()) return groups;
+    if (!doc.is_array()) return std::nullopt;
+    std::vector<GroupJSON> entries(doc.get_array().size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!readGroup(doc.get_array()[i], entries[i])) return std::nullopt;
+
+    for (const GroupJSON& e : entries) {
+        // A later entry of the same name replaces the earlier group.
+        Group& g = groups[e.Name];
+        g = Group{e.Name, e.Quantity, {}};
+        for (const SubjectJSON& sj : e.Subjects) {
+            auto it = g.Subjects.find(sj.Name);
+            if (it != g.Subjects.end()) {
+                // A subject listed again names its second teacher: a double lesson.
+                it->second.Teacher2 = sj.Teacher;
+                continue;
+            }
+            Subject s;
+            s.Name = sj.Name;
+            s.Teacher = sj.Teacher;
+            s.IsComputer = sj.IsComputer;
+            s.SaveWeek = sj.Lessons.Week;
+            s.Theory = sj.Lessons.Theory;
+            s.Practice = {sj.Lessons.Practice, sj.Lessons.Practice};
+            s.WeekLessons = {sj.Lessons.Week, sj.Lessons.Week};
+            g.Subjects.emplace(sj.Name, std::move(s));
+        }
+    }
+    return groups;
+}
+
+std::optional<TeacherMap> decodeTeachers(std::string_view text) {
+    json::value doc;
+    if (!decode::parse(text, doc)) return std::nullopt;
+    TeacherMap teachers;
+    if (doc.is_null()) return teachers;
+    if (!doc.is_array()) return std::nullopt;
+    std::vector<Teacher> entries(doc.get_array().size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!decode::teacher(doc.get_array()[i], entries[i])) return std::nullopt;
+    for (Teacher& t : entries) teachers[t.Name] = std::move(t);
+    return teachers;
+}
+
+std::optional<GroupMap> ReadGroups(const std::string& file) { return decodeGroups(readFile(file)); }
+
+std::optional<TeacherMap> ReadTeachers(const std::string& file) { return decodeTeachers(readFile(file)); }
+
+std::string readFile(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    std::string text;
+    std::vector<char> buffer(BUFFER);
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n <= 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string writeFile(const std::string& file, std::string_view text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return "open " + file + ": " + std::strerror(errno);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) break;  // a failed write is not reported
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return "";
+}
+
+}  // namespace schedule

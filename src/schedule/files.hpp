@@ -1,0 +1,25 @@
+#pragma once
+// The generator's input files and plain file access.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "schedule/model.hpp"
+
+namespace schedule {
+
+// The groups of input/groups.json; nullopt when the file is missing or not valid.
+std::optional<GroupMap> ReadGroups(const std::string& file);
+// The teachers of input/teachers.json; nullopt when the file is missing or not valid.
+std::optional<TeacherMap> ReadTeachers(const std::string& file);
+
+// Decoding of the two file contents (used by the readers above).
+std::optional<GroupMap> decodeGroups(std::string_view text);
+std::optional<TeacherMap> decodeTeachers(std::string_view text);
+
+// The whole file, or "" when it cannot be opened.
+std::string readFile(const std::string& file);
+// Creates or truncates the file (0666 less umask); returns "" or the error.
+std::string writeFile(const std::string& file, std::string_view text);
+
+}  // namespace schedule

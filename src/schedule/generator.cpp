@@ -1,0 +1,131 @@
+// Day generation: groups and subjects in random order, each subject's lessons
+// placed by the trial, then the day's reservations cleared and the day advanced.
+#include "schedule/generator.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "schedule/random.hpp"
+
+namespace schedule {
+
+Schedule Generator::NewSchedule(const std::string& group) const {
+    Schedule s;
+    s.Day = Day;
+    s.Group = group;
+    s.Table.resize(NUM_TABLES);
+    return s;
+}
+
+template <class T>
+void shuffle(std::vector<T*>& list) {
+    for (std::size_t i = list.size(); i-- > 1;) {
+        std::size_t j = static_cast<std::size_t>(randomUpTo(i));
+        std::swap(list[i], list[j]);
+    }
+}
+template void shuffle<Group>(std::vector<Group*>&);
+template void shuffle<Subject>(std::vector<Subject*>&);
+
+std::vector<Group*> getGroups(GroupMap& groups) {
+    std::vector<Group*> list;
+    list.reserve(groups.size());
+    for (auto& [name, g] : groups) list.push_back(&g);
+    shuffle(list);
+    return list;
+}
+
+std::vector<Subject*> getSubjects(SubjectMap& subjects) {
+    std::vector<Subject*> list;
+    list.reserve(subjects.size());
+    for (auto& [name, s] : subjects) list.push_back(&s);
+    shuffle(list);
+    return list;
+}
+
+DayList& sortSchedule(DayList& list) {
+    // std::string compares as unsigned bytes, so UTF-8 sorts by code point.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Schedule& x, const Schedule& y) { return x.Group < y.Group; });
+    return list;
+}
+
+SubgroupType RandSubgroup() { return randomUpTo(1) == 0 ? A : B; }
+
+void Generator::debugLine(const Group& g, const Subject& s, std::string_view message) const {
+    if (!Debug) return;
+    std::string line;
+    line.reserve(g.Name.size() + s.Name.size() + message.size() + 3);
+    line.append(g.Name).append(" ").append(s.Name).append(" ").append(message).append("\n");
+    // One write per line, so lines of concurrent writers never mix.
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+DayList Generator::Generate(const Week* templ) {
+    static GroupMap noGroups;
+    std::vector<Group*> groups = getGroups(Groups ? *Groups : noGroups);
+    const DayList* templt = templ != nullptr && Day < templ->size() ? &(*templ)[Day] : nullptr;
+
+    DayList day;
+    day.reserve(groups.size());
+    for (Group* g : groups) {
+        Schedule table = NewSchedule(g->Name);
+        std::vector<Subject*> subjects = getSubjects(g->Subjects);
+        Subgroup countl;
+        if (Day == SUNDAY) {
+            day.push_back(std::move(table));
+            for (Subject* s : subjects) s->WeekLessons = {s->SaveWeek, s->SaveWeek};
+            continue;
+        }
+        for (Subject* s : subjects) {
+            if (haveTheoreticalLessons(*s)) {
+                debugLine(*g, *s, ": not splited THEORETICAL;");
+                tryGenerate(ALL, THEORETICAL, *g, *s, table, countl, templt);
+            } else if (!withSubgroups(g->Name)) {
+                debugLine(*g, *s, ": not splited PRACTICAL;");
+                tryGenerate(ALL, PRACTICAL, *g, *s, table, countl, templt);
+            } else if (RandSubgroup() == A) {
+                debugLine(*g, *s, ": splited (A -> B);");
+                tryGenerate(A, PRACTICAL, *g, *s, table, countl, templt);
+                tryGenerate(B, PRACTICAL, *g, *s, table, countl, templt);
+            } else {
+                debugLine(*g, *s, ": splited (B -> A);");
+                tryGenerate(B, PRACTICAL, *g, *s, table, countl, templt);
+                tryGenerate(A, PRACTICAL, *g, *s, table, countl, templt);
+            }
+        }
+        day.push_back(std::move(table));
+    }
+    Reserved.Teachers = ReservationMap{};
+    Reserved.Cabinets = ReservationMap{};
+    Day = static_cast<DayType>((static_cast<std::uint8_t>(Day) + 1) % 7);
+    sortSchedule(day);
+    return day;
+}
+
+std::string Generator::blockTeacher(const std::string& teacher) {
+    if (!inTeachers(teacher)) return "teacher not found";
+    Blocked[teacher] = true;
+    return "";
+}
+
+std::string Generator::unblockTeacher(const std::string& teacher) {
+    if (Blocked.erase(teacher) == 0) return "teacher not blocked";
+    return "";
+}
+
+bool Generator::subjectInGroup(std::string_view group, std::string_view subject) const {
+    if (!Groups) return false;
+    auto g = Groups->find(group);
+    return g != Groups->end() && g->second.Subjects.count(subject) > 0;
+}
+
+}  // namespace schedule

@@ -1,0 +1,80 @@
+#pragma once
+// The timetable generator: its state, day generation, the placement trial and
+// the week template.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/model.hpp"
+
+namespace schedule {
+
+class Workbook;
+
+class Generator {
+public:
+    DayType Day = MONDAY;
+    bool Debug = false;
+    std::optional<GroupMap> Groups;      // nullopt: no input file could be read
+    std::optional<TeacherMap> Teachers;  // nullopt: no input file could be read
+    BlockedMap Blocked;
+    schedule::Reserved Reserved;
+
+    Schedule NewSchedule(const std::string& group) const;
+
+    // One day for every group; advances Day. `templ`, when given, holds a day list
+    // for every day number.
+    DayList Generate(const Week* templ = nullptr);
+
+    // A whole week generated on a copy of this generator, indexed by day number.
+    Week Template() const;
+
+    // Adds the sheet of the day just generated and saves the workbook again.
+    // Returns "" or the error.
+    std::string WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const;
+
+    std::string Dump(const std::string& file) const;
+
+    // Places lessons of one subject of one group into the group's day table.
+    void tryGenerate(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
+                     Schedule& table, Subgroup& countl, const DayList* templt);
+
+    // Predicates of the placement trial.
+    static bool cellIsReserved(SubgroupType sg, const Schedule& table, std::size_t slot);
+    static bool isLimitLessons(SubgroupType sg, const Subgroup& countl);
+    static bool haveTheoreticalLessons(const Subject& s);
+    static bool havePracticalLessons(SubgroupType sg, const Subject& s);
+    static bool notHaveWeekLessons(SubgroupType sg, const Subject& s);
+    bool inBlocked(std::string_view teacher) const;
+    bool inGroups(std::string_view group) const;
+    bool inTeachers(std::string_view teacher) const;
+    bool isDoubleLesson(std::string_view group, std::string_view subject) const;
+    bool withSubgroups(std::string_view group) const;
+    ReservationList& teacherToReserved(std::string_view teacher);
+    ReservationList& cabinetToReserved(std::string_view cabinet);
+    bool teacherIsReserved(std::string_view teacher, std::size_t slot);
+    bool cabinetIsReserved(SubgroupType sg, const Subject& s, std::string_view teacher,
+                           std::size_t slot, std::string& cabinet);
+
+    // Not used by generation; kept for the department's tools.
+    std::string blockTeacher(const std::string& teacher);
+    std::string unblockTeacher(const std::string& teacher);
+    bool subjectInGroup(std::string_view group, std::string_view subject) const;
+
+private:
+    bool runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
+                 Schedule& table, Subgroup& countl, const DayList* templt);
+    void debugLine(const Group& g, const Subject& s, std::string_view message) const;
+};
+
+// Lists of the generator's own objects, in random order.
+std::vector<Group*> getGroups(GroupMap& groups);
+std::vector<Subject*> getSubjects(SubjectMap& subjects);
+// Fisher-Yates from the back: n-1 draws for n items.
+template <class T>
+void shuffle(std::vector<T*>& list);
+DayList& sortSchedule(DayList& list);
+SubgroupType RandSubgroup();
+
+}  // namespace schedule

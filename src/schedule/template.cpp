@@ -1,0 +1,27 @@
+// The week template: a whole week generated on a copy, so the generator it is
+// called on stays as it was.
+#include "schedule/generator.hpp"
+#include "schedule/json_form.hpp"
+#include "schedule/workbook.hpp"
+
+namespace schedule {
+
+Week Generator::Template() const {
+    Week week(7);
+    Generator copy;
+    unpackJSON(packJSON(*this), copy);  // a failed copy stays empty
+
+    std::optional<Workbook> wb;
+    std::string file;
+    if (Debug) std::tie(wb, file) = CreateXLSX("output/template.xlsx");
+
+    const int start = copy.Day;
+    for (int i = start; i < start + 7; ++i) {
+        DayList day = copy.Generate();
+        if (Debug && wb) copy.WriteXLSX(*wb, file, day, i);  // a failed save keeps the last good file
+        week[static_cast<std::size_t>(i % 7)] = std::move(day);
+    }
+    return week;
+}
+
+}  // namespace schedule

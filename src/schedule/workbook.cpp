@@ -1,0 +1,104 @@
+#include "schedule/workbook.hpp"
+
+#include <sys/stat.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace schedule {
+namespace {
+
+bool sameName(const std::string& x, const std::string& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        char a = x[i], b = y[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::size_t utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The folder that holds the file must exist before the writer is called: it
+// reports a missing one only by printing a warning itself.
+bool folderExists(const std::string& file) {
+    auto slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string Workbook::addSheet(const std::string& name) {
+    if (name.empty()) return "worksheet name is empty";
+    if (utf8Length(name) > 31) return "worksheet name exceeds 31 characters: " + name;
+    if (name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' || name.back() == '\'')
+        return "worksheet name contains invalid characters: " + name;
+    for (const Sheet& s : sheets_)
+        if (sameName(s.name, name)) return "worksheet name already in use: " + name;
+    sheets_.push_back(Sheet{name, {}, {}, {}, {}});
+    return "";
+}
+
+std::string Workbook::save(const std::string& file) const {
+    if (!folderExists(file)) return "folder of " + file + " does not exist";
+    const std::string tmp = file + ".tmp";
+    lxw_workbook* wb = workbook_new(tmp.c_str());
+    if (wb == nullptr) return "cannot create workbook " + file;
+    for (const Sheet& s : sheets_) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
+        if (ws == nullptr) {
+            workbook_close(wb);
+            std::remove(tmp.c_str());
+            return "cannot add worksheet " + s.name;
+        }
+        // One column at a time: the writer does not merge overlapping ranges.
+        for (const auto& [col, width] : s.colWidths)
+            worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
+        for (const auto& [row, height] : s.rowHeights)
+            worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
+        for (const auto& [pos, text] : s.cells)
+            worksheet_write_string(ws, pos.first, static_cast<lxw_col_t>(pos.second), text.c_str(), nullptr);
+        for (const Merge& m : s.merges) {
+            auto it = s.cells.find({m.firstRow, m.firstCol});
+            const char* text = it == s.cells.end() ? "" : it->second.c_str();
+            worksheet_merge_range(ws, m.firstRow, static_cast<lxw_col_t>(m.firstCol), m.lastRow,
+                                  static_cast<lxw_col_t>(m.lastCol), text, nullptr);
+        }
+    }
+    lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+        std::remove(tmp.c_str());
+        return std::string("cannot save workbook: ") + lxw_strerror(err);
+    }
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        std::remove(tmp.c_str());
+        return "cannot replace " + file + ": " + why;
+    }
+    return "";
+}
+
+std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file) {
+    Workbook wb;
+    if (!wb.addSheet("Init").empty()) return {std::nullopt, ""};
+    if (!wb.save(file).empty()) return {std::nullopt, ""};
+    return {std::move(wb), file};
+}
+
+std::string dayName(int day) {
+    static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    return day >= 0 && day < 7 ? names[day] : "";
+}
+
+}  // namespace schedule

@@ -1,0 +1,51 @@
+#pragma once
+// A workbook kept in memory and written out whole on every save: the XLSX writer
+// can write a file only once, while the generator adds a sheet after every day.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "schedule/generator.hpp"
+#include "schedule/model.hpp"
+
+namespace schedule {
+
+struct Merge {
+    std::uint32_t firstRow, firstCol, lastRow, lastCol;  // from 0
+};
+
+struct Sheet {
+    std::string name;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> cells;  // (row, col) from 0
+    std::vector<Merge> merges;
+    std::map<std::uint32_t, double> rowHeights;
+    std::map<std::uint32_t, double> colWidths;
+
+    void set(std::uint32_t row, std::uint32_t col, std::string text) { cells[{row, col}] = std::move(text); }
+};
+
+class Workbook {
+public:
+    // Adds an empty sheet; "" or the error (an empty, too long or repeated name,
+    // or a character the format forbids).
+    std::string addSheet(const std::string& name);
+    Sheet& last() { return sheets_.back(); }
+    const std::vector<Sheet>& sheets() const { return sheets_; }
+    // Writes every sheet to "<file>.tmp" and renames it over the file; "" or the error.
+    std::string save(const std::string& file) const;
+
+private:
+    std::vector<Sheet> sheets_;
+};
+
+// A workbook holding the empty sheet "Init", saved to the file; nullopt and ""
+// when it cannot be saved.
+std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file);
+
+// The sheet's name for day `day` and number: "Monday-1".
+std::string dayName(int day);
+
+}  // namespace schedule

@@ -1,0 +1,7 @@
+#include "settings/settings.hpp"
+
+namespace settings {
+
+db::Database DB;
+
+}  // namespace settings
