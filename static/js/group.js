@@ -11,7 +11,7 @@ const page = mountPage([{
   resource: 'group',
   listPath: () => (specialty ? `/api/group/specialty/${specialty}` : '/api/group/'),
   fields: [
-    { key: 'Groupnumber', label: 'Группа', type: 'text', required: true, placeholder: 'ИС-21' },
+    { key: 'Groupnumber', label: 'Группа', type: 'text', required: true, placeholder: 'ИС-21', href: (g) => `/groupcard/?id=${g.ID}` },
     { key: 'IDSpecialty', label: 'Специальность', type: 'ref', ref: 'specialty' },
     { key: 'Year', label: 'Год', type: 'number', placeholder: '2024' },
     { key: 'IDTeacher', label: 'Куратор', type: 'ref', ref: 'teacher' },

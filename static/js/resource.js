@@ -16,6 +16,7 @@ function columnsOf(fields, refs, canEdit) {
   for (const field of fields) {
     const column = { key: field.key, label: field.label, field: canEdit && field.editable !== false ? field : undefined };
     if (field.sortValue) column.sortValue = (row) => field.sortValue(row, refs());
+    if (field.href) column.href = field.href;
     if (field.type === 'ref') {
       column.text = (row) => refLabel(refs(), field.ref, row[field.key]);
     } else if (field.type === 'number') {

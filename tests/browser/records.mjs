@@ -34,6 +34,7 @@ export function recordTests(stack) {
         assert.equal(stored.length, 1);
         assert.deepEqual({ ...stored[0], ID: 0 },
           { ID: 0, Name: 'Тестова', IDClassroom: room.ID, Surname: 'Алла', Patronymic: 'Борисовна' });
+        assert.equal(await row.locator('td[data-key="Name"] a').getAttribute('href'), `/teachercard/?id=${stored[0].ID}`);
         // The form is empty again for the next teacher.
         assert.equal(await form.locator('input[name="Name"]').inputValue(), '');
         assert.deepEqual(page.problems, []);
