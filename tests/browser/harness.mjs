@@ -113,7 +113,11 @@ export async function startStack() {
   try {
     const dbPort = await freePort();
     stack.dbStarted = true;
-    execFileSync(db, ['start', dbDir, String(dbPort), '--demo'], { stdio: ['ignore', 'inherit', 'inherit'] });
+    // A temp folder of its own: MariaDB instances sharing /tmp can collide on temp table names.
+    const dbTmp = path.join(root, 'dbtmp');
+    fs.mkdirSync(dbTmp);
+    execFileSync(db, ['start', dbDir, String(dbPort), '--demo'],
+      { stdio: ['ignore', 'inherit', 'inherit'], env: { ...process.env, TMPDIR: dbTmp } });
     const dsn = execFileSync(db, ['dsn', dbDir]).toString().trim();
 
     stack.workdir = makeWorkdir(root);

@@ -143,6 +143,10 @@ export function scheduleTests(stack) {
         assert.deepEqual(printed.map((p) => p.group).sort(), [...groups].sort());
         assert.ok(printed.slice(0, -1).every((p) => p.breakAfter === 'page' && p.visible), JSON.stringify(printed));
         await stack().screenshot(page, 'schedule-print');
+        // On paper: exactly one sheet per group, none spilling onto a second.
+        const pdf = (await page.pdf({ preferCSSPageSize: true, printBackground: false })).toString('latin1');
+        const sheets = pdf.match(/\/Type\s*\/Page(?![a-z])/g) || [];
+        assert.equal(sheets.length, groups.length);
       } finally {
         await page.close();
       }
