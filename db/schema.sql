@@ -56,7 +56,8 @@ CREATE TABLE IF NOT EXISTS `schedule` (
   `is_short` BOOLEAN NOT NULL DEFAULT FALSE,
   `id_group` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   `is_even_week` BOOLEAN NOT NULL DEFAULT FALSE,
-  `weekday` VARCHAR(255) NOT NULL DEFAULT '',
+  -- Days are looked up by their exact lower-case English names.
+  `weekday` VARCHAR(255) COLLATE utf8mb4_bin NOT NULL DEFAULT '',
   KEY `schedule_weekday` (`weekday`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -1,4 +1,5 @@
 """Starts the real service and a real MariaDB database for end-to-end tests."""
+import atexit
 import os
 import re
 import shutil
@@ -190,9 +191,15 @@ class Service:
         self._err.close()
 
 
+_workdirs = []
+atexit.register(lambda: [shutil.rmtree(d, ignore_errors=True) for d in _workdirs])
+
+
 def make_workdir(with_logdir=True):
-    """A temporary working directory with the service's files, as scripts/run lays them out."""
+    """A temporary working directory with the service's files, as scripts/run lays them out.
+    It is removed when the test process ends."""
     workdir = tempfile.mkdtemp(prefix="tt-work-")
+    _workdirs.append(workdir)
     for folder in ("html", "static", "input"):
         src = os.path.join(SOURCE, folder)
         if os.path.isdir(src):

@@ -26,7 +26,7 @@ def test_an_api_request_line_and_its_log_line(svc):
 
 def test_the_method_is_reported_as_sent(svc):
     for method in ("UPDATE", "get", "DELETE"):
-        svc.request(method, "/api/teacher/")
+        svc.raw(f"{method} /api/teacher/ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
     log = svc.log("Requests_API.log")
     assert [line.split("] ")[1].split(" ")[0] for line in log.splitlines()] == ["UPDATE", "get", "DELETE"]
 
