@@ -32,8 +32,9 @@ export function resourceSection(page, config) {
   const section = el('section', { class: 'card', id: `section-${resource}`, 'data-resource': resource });
   section.append(el('h2', {}, title));
   if (hint) section.append(el('p', { class: 'hint' }, hint));
-  if (canEdit) {
-    section.append(el('p', { class: 'hint' },
+  // How edits are saved is said once per page, above the first editable table.
+  if (canEdit && !document.querySelector('.edit-hint') && !page.sections.some((x) => x.element.querySelector('.edit-hint'))) {
+    section.append(el('p', { class: 'hint edit-hint' },
       'При изменении сервер сохраняет только заполненные значения: текст нельзя стереть, число — обнулить, флажок — снять.'));
   }
 
