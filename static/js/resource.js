@@ -28,10 +28,25 @@ function columnsOf(fields, refs, canEdit) {
 }
 
 export function resourceSection(page, config) {
-  const { title, resource, fields, canCreate = true, canEdit = true, hint, listPath, filter, fixed, order } = config;
+  const { title, resource, fields, canCreate = true, canEdit = true, hint, filter, fixed, order, lookup } = config;
+  let { listPath } = config;
   const section = el('section', { class: 'card', id: `section-${resource}`, 'data-resource': resource });
   section.append(el('h2', {}, title));
   if (hint) section.append(el('p', { class: 'hint' }, hint));
+
+  // "Only the records of one X": the list then comes from the service's lookup
+  // (lookup = { label, ref, path(id) }), whose reply may be null for none.
+  let lookupSelect = null;
+  if (lookup) {
+    let chosen = '';
+    lookupSelect = el('select', { id: `filter-${lookup.ref}`, name: lookup.ref });
+    section.append(el('label', { class: 'field lookup' }, lookup.label, lookupSelect));
+    listPath = () => (chosen ? lookup.path(chosen) : `/api/${resource}/`);
+    lookupSelect.addEventListener('change', async () => {
+      chosen = lookupSelect.value;
+      try { await api.load(); } catch (e) { showError(e); }
+    });
+  }
   // How edits are saved is said once per page, above the first editable table.
   if (canEdit && !document.querySelector('.edit-hint') && !page.sections.some((x) => x.element.querySelector('.edit-hint'))) {
     section.append(el('p', { class: 'hint edit-hint' },
@@ -71,10 +86,17 @@ export function resourceSection(page, config) {
   }
   section.append(table.element);
 
-  return {
+  const api = {
     element: section,
     table,
     async load() {
+      if (lookupSelect) {
+        const ref = page.refs[lookup.ref];
+        const chosen = lookupSelect.value;
+        lookupSelect.replaceChildren(el('option', { value: '' }, 'Все'),
+          ...(ref ? ref.items : []).map((r) => el('option', { value: String(r.ID) }, ref.label(r))));
+        lookupSelect.value = chosen;
+      }
       const from = typeof listPath === 'function' ? listPath() : listPath;
       let rows = await list(from || `/api/${resource}/`);
       if (filter) rows = rows.filter(filter);
@@ -87,6 +109,7 @@ export function resourceSection(page, config) {
       if (section.formBuilder && (!details.open || !details.querySelector('form'))) section.formBuilder();
     },
   };
+  return api;
 }
 
 // Mounts sections on the page's <main> and loads them with the reference lists

@@ -131,29 +131,36 @@ export function recordTests(stack) {
       });
     }
 
-    test('the groups of one specialty come from the lookup, and none is an empty table', async () => {
-      // A specialty without groups: the lookup answers null for it.
-      await stack().api('/api/specialty/', { method: 'POST', body: JSON.stringify({ Code: '00.00.00', Name: 'Без групп' }) });
-      const specialties = await stack().api('/api/specialty/');
-      const empty = specialties.find((s) => s.Name === 'Без групп');
-      assert.equal(await stack().api(`/api/group/specialty/${empty.ID}`), null);
-      const groups = await stack().api('/api/group/');
-      const used = groups[0].IDSpecialty;
-      const page = await stack().open('/group/');
-      try {
-        const ids = () => page.locator('table[data-table="group"] tbody tr[data-id]').evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.id)).sort((a, b) => a - b));
-        await page.selectOption('#filter-specialty', String(used));
-        const expected = groups.filter((g) => g.IDSpecialty === used).map((g) => g.ID).sort((a, b) => a - b);
-        await page.waitForFunction((n) => document.querySelectorAll('table[data-table="group"] tbody tr[data-id]').length === n, expected.length);
-        assert.deepEqual(await ids(), expected);
-        await page.selectOption('#filter-specialty', String(empty.ID));
-        await page.locator('table[data-table="group"] td.empty', { hasText: 'Записей нет' }).waitFor();
-        assert.equal(await page.locator('.messages .message.error').count(), 0);
-        assert.deepEqual(page.problems, []);
-      } finally {
-        await page.close();
-      }
-    });
+    // Narrowing a list to one referenced record goes through the service's lookup;
+    // a record that nothing refers to (the lookup may answer null) gives an empty table.
+    // [page, table, field, referenced resource, a new record of it that nothing uses]
+    const LOOKUPS = [
+      ['/group/', 'group', 'IDSpecialty', 'specialty', { Code: '00.00.00', Name: 'Без групп' }],
+      ['/subject/', 'subject', 'ID_professionalmodule', 'module', { Name: 'Без дисциплин', Shortname: 'ПМ.99', IDCycle: 1 }],
+    ];
+    for (const [route, table, field, ref, unused] of LOOKUPS) {
+      test(`${route} narrowed to one ${ref} lists exactly its records`, async () => {
+        await stack().api(`/api/${ref}/`, { method: 'POST', body: JSON.stringify(unused) });
+        const empty = (await stack().api(`/api/${ref}/`)).find((r) => r.Name === unused.Name);
+        const records = await stack().api(`/api/${table}/`);
+        const used = records.find((r) => r[field] !== 0)[field];
+        const page = await stack().open(route);
+        try {
+          const rows = `table[data-table="${table}"] tbody tr[data-id]`;
+          const expected = records.filter((r) => r[field] === used).map((r) => r.ID).sort((a, b) => a - b);
+          await page.selectOption(`#filter-${ref}`, String(used));
+          await page.waitForFunction(([sel, n]) => document.querySelectorAll(sel).length === n, [rows, expected.length]);
+          const ids = await page.locator(rows).evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.id)).sort((a, b) => a - b));
+          assert.deepEqual(ids, expected);
+          await page.selectOption(`#filter-${ref}`, String(empty.ID));
+          await page.locator(`table[data-table="${table}"] td.empty`, { hasText: 'Записей нет' }).waitFor();
+          assert.equal(await page.locator('.messages .message.error').count(), 0);
+          assert.deepEqual(page.problems, []);
+        } finally {
+          await page.close();
+        }
+      });
+    }
 
     test('the table sorts by a column and filters by any text', async () => {
       const page = await stack().open('/classroom/');
