@@ -11,8 +11,8 @@ import { recordForm, refLabel } from './form.js';
 import { dataTable } from './table.js';
 import { loadRefs } from './refs.js';
 
-function columnsOf(fields, refs, canEdit) {
-  const columns = [{ key: 'ID', label: '№', numeric: true }];
+function columnsOf(fields, refs, canEdit, idLabel = '№') {
+  const columns = [{ key: 'ID', label: idLabel, numeric: true }];
   for (const field of fields) {
     const column = { key: field.key, label: field.label, field: canEdit && field.editable !== false ? field : undefined };
     if (field.sortValue) column.sortValue = (row) => field.sortValue(row, refs());
@@ -55,7 +55,7 @@ export function resourceSection(page, config) {
 
   const table = dataTable({
     name: resource,
-    columns: columnsOf(fields, () => page.refs, canEdit),
+    columns: columnsOf(fields, () => page.refs, canEdit, config.idLabel),
     refs: page.refs,
     onSave: canEdit ? async (record) => {
       const result = await update(resource, record);
