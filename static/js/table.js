@@ -77,7 +77,11 @@ export function dataTable({ columns, onSave, refs = {}, name, emptyText = 'За�
       tr.append(el('td', { class: column.numeric ? 'num' : null, 'data-key': column.key }, content));
     }
     if (onSave) {
-      const edit = el('button', { type: 'button', class: 'small secondary', title: 'Изменить запись' }, 'Изменить');
+      // The service picks the row to change by the ID in the body, and ID 0 means
+      // "no row": such a record cannot be changed from here.
+      const locked = row.ID === 0;
+      const edit = el('button', { type: 'button', class: 'small secondary', disabled: locked,
+        title: locked ? 'Запись с номером 0 нельзя изменить через сервер' : 'Изменить запись' }, 'Изменить');
       edit.addEventListener('click', () => { editingId = row.ID; render(); });
       tr.append(el('td', {}, edit));
     }
