@@ -25,6 +25,6 @@ test('no page loaded anything from outside the service', () => {
 
 test('the service served every page request without failing', () => {
   assert.equal(stack.child.exitCode, null, 'the service is still running');
-  const console = fs.readFileSync(stack.consolePath, 'utf8');
-  assert.doesNotMatch(console, /AddressSanitizer|runtime error:|LeakSanitizer/);
+  const output = fs.readFileSync(stack.consolePath, 'utf8');
+  assert.doesNotMatch(output, /AddressSanitizer|runtime error:|LeakSanitizer/);
 });
