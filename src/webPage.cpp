@@ -1,6 +1,7 @@
 #include "webPage.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +9,15 @@
 #include <ctime>
 #include <initializer_list>
 #include <kainjow/mustache.hpp>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "api/management.hpp"
 #include "api/token.hpp"
 #include "color/color.hpp"
+#include "http/error_reply.hpp"
 #include "http/file_server.hpp"
 #include "http/path.hpp"
 #include "http/redirect.hpp"
@@ -55,36 +59,92 @@ void internalError(http::ResponseWriter& w, const http::Request& r, const std::s
     const std::string record = "page " + api::printablePath(r.path) + " for " + r.remoteAddr +
                                ": can't load html files: " + reason + "\n";
     (void)!::write(STDERR_FILENO, record.data(), record.size());
-    w.setHeader("Content-Type", "text/plain; charset=utf-8");
-    w.setHeader("X-Content-Type-Options", "nosniff");
-    w.writeHeader(500);
-    w.write("500 Internal Server Error\n");
+    http::error(w, "500 Internal Server Error", 500);
 }
 
-// Loads and parses the page set on every request (a changed file shows at once),
-// reports the request and runs the first file with the others as partials.
+// What identifies one version of a file: any write changes its change time.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<std::vector<FileStamp>> stampsOf(std::initializer_list<const char*> files) {
+    std::vector<FileStamp> stamps;
+    stamps.reserve(files.size());
+    for (const char* file : files) {
+        struct stat st;
+        if (::stat(file, &st) != 0) return std::nullopt;
+        stamps.push_back({st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim});
+    }
+    return stamps;
+}
+
+// A page runs with no data, so its output depends on its files alone: it is kept
+// until one of them changes, and a changed file still shows on the next request.
+struct RenderedPage {
+    std::vector<FileStamp> stamps;
+    std::string output;
+};
+std::mutex renderedLock;
+std::unordered_map<std::string_view, RenderedPage> rendered;
+
+// Loads and parses the page set and runs the first file with the others as
+// partials; nullopt with the reason when a file cannot be read or parsed.
+std::optional<std::string> renderPage(std::initializer_list<const char*> files, std::string& error) {
+    std::optional<mustache::mustache> page;
+    mustache::data partials;
+    for (const char* file : files) {
+        auto text = readTemplate(file, error);
+        if (!text) return std::nullopt;
+        mustache::mustache parsed(*text);
+        if (!parsed.is_valid()) {
+            error = std::string(file) + ": " + parsed.error_message();
+            return std::nullopt;
+        }
+        if (page) {
+            partials.set(partialName(file), mustache::partial([t = std::move(*text)] { return t; }));
+        } else {
+            page.emplace(std::move(parsed));
+        }
+    }
+    return page->render(partials);
+}
+
 void servePage(http::ResponseWriter& w, const http::Request& r, std::string_view route,
                std::initializer_list<const char*> files) {
     if (r.path != route) {
         notFoundRedirect(w, r);
         return;
     }
-    std::vector<mustache::mustache> templates;
-    mustache::data partials;
-    std::string error;
-    for (const char* file : files) {
-        auto text = readTemplate(file, error);
-        if (!text) return internalError(w, r, error);
-        mustache::mustache parsed(*text);
-        if (!parsed.is_valid()) return internalError(w, r, std::string(file) + ": " + parsed.error_message());
-        if (!templates.empty()) {
-            partials.set(partialName(file), mustache::partial([t = std::move(*text)] { return t; }));
+    const auto stamps = stampsOf(files);
+    std::optional<std::string> output;
+    if (stamps) {
+        std::lock_guard lock(renderedLock);
+        if (const auto it = rendered.find(route); it != rendered.end() && it->second.stamps == *stamps) {
+            output = it->second.output;
         }
-        templates.push_back(std::move(parsed));
+    }
+    if (!output) {
+        std::string error;
+        output = renderPage(files, error);
+        if (!output) return internalError(w, r, error);
+        if (stamps) {
+            std::lock_guard lock(renderedLock);
+            rendered[route] = RenderedPage{*stamps, *output};
+        }
     }
     showRequest(r);
     w.writeHeader(200);
-    w.write(templates.front().render(partials));
+    w.write(*output);
 }
 
 }  // namespace

@@ -114,17 +114,18 @@ rss_kb() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status" 2>/dev/null
 
 declare -A RPS P99
 measure() {  # name url
-    local out
+    local out p50 errors
     out=$(wrk -t2 -c32 -d"$DURATION" --latency "$2" 2>&1)
     RPS[$1]=$(awk '/^Requests\/sec:/ { print $2 }' <<<"$out")
     P99[$1]=$(awk '$1 == "99%" { print $2 }' <<<"$out")
-    local errors
+    p50=$(awk '$1 == "50%" { print $2 }' <<<"$out")
     errors=$(grep -E "Non-2xx|Socket errors" <<<"$out")
-    printf '%-22s %12s req/s   p99 %-10s %s\n' "$1" "${RPS[$1]:-?}" "${P99[$1]:-?}" "$errors"
+    printf '%-22s %12s req/s   p50 %-10s p99 %-10s %s\n' "$1" "${RPS[$1]:-?}" "${p50:-?}" "${P99[$1]:-?}" "$errors"
 }
 
 IDLE_RSS=$(rss_kb "$SERVER_PID" VmRSS)
 say "subject: $SUBJECT on port $PORT; nginx on port $NPORT; wrk -t2 -c32 -d$DURATION"
+say "load average before the run (2 shared cores): $(cut -d' ' -f1-3 /proc/loadavg)"
 say "status of the measured URLs (service):"
 for path in /static/bench.css /plan/ /plan; do
     code=$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$PORT$path")

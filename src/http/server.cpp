@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -35,7 +36,13 @@ using boost::system::error_code;
 
 constexpr std::uint32_t kMaxHeaderBytes = 1 << 20;       // as the standard platform allows
 constexpr std::uint64_t kMaxBodyBytes = 8u << 20;
-constexpr std::size_t kThreadStack = 2u << 20;           // handlers do not recurse deeply
+// Connection threads get a modest stack: a 10000-deep JSON body is read well
+// within it. Sanitizer builds have far larger frames and get the usual 8 MiB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kThreadStack = 8u << 20;
+#else
+constexpr std::size_t kThreadStack = 2u << 20;
+#endif
 
 // Reads a request straight into a Request, without an intermediate field table.
 class RequestReader : public beast::http::basic_parser<true> {
@@ -115,6 +122,17 @@ void rejectAndClose(tcp::socket& sock, int status) {
     sock.close(ec);
 }
 
+// A request line that ends in a well-formed version other than HTTP/1.x
+// ("GET / HTTP/2.0"): the client gets 505 rather than 400.
+bool otherHttpVersion(const beast::flat_buffer& buffer) {
+    std::string_view data(static_cast<const char*>(buffer.data().data()), buffer.size());
+    std::size_t eol = data.find("\r\n");
+    if (eol == std::string_view::npos || eol < 9) return false;
+    std::string_view version = data.substr(eol - 9, 9);
+    return version.starts_with(" HTTP/") && std::isdigit(static_cast<unsigned char>(version[6])) &&
+           version[7] == '.' && std::isdigit(static_cast<unsigned char>(version[8])) && version[6] != '1';
+}
+
 // One record on standard error, written at once.
 void logAbandoned(const std::string& remote, std::string_view what) {
     std::string line = "http: panic serving " + remote + ": ";
@@ -145,6 +163,7 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
         if (ec) {
             if (ec == beast::http::error::header_limit) rejectAndClose(sock, 431);
             else if (ec == beast::http::error::body_limit) rejectAndClose(sock, 413);
+            else if (ec == beast::http::error::bad_version && otherHttpVersion(buffer)) rejectAndClose(sock, 505);
             else if (ec.category() == beast::http::make_error_code(beast::http::error::bad_target).category() &&
                      ec != beast::http::error::end_of_stream && ec != beast::http::error::partial_message) {
                 rejectAndClose(sock, 400);
@@ -166,6 +185,10 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
             abandoned = true;
         } catch (...) {
             logAbandoned(req.remoteAddr, "unknown exception");
+            abandoned = true;
+        }
+        if (!abandoned && (w.status() < 100 || w.status() > 999)) {
+            logAbandoned(req.remoteAddr, "invalid status code " + std::to_string(w.status()));
             abandoned = true;
         }
         if (abandoned) {
@@ -190,7 +213,10 @@ void serveConnection(tcp::socket sock, const Handler& handler) {
     }
 }
 
+// The io_context comes first so that it outlives the socket: a connection may
+// last longer than the Server that accepted it.
 struct ConnectionStart {
+    std::shared_ptr<asio::io_context> io;
     tcp::socket sock;
     std::shared_ptr<const Handler> handler;
 };
@@ -202,8 +228,9 @@ void* connectionThread(void* arg) {
 }
 
 // A detached thread with a modest stack; false when no thread could be made.
-bool spawnConnection(tcp::socket sock, const std::shared_ptr<const Handler>& handler) {
-    auto start = std::make_unique<ConnectionStart>(ConnectionStart{std::move(sock), handler});
+bool spawnConnection(const std::shared_ptr<asio::io_context>& io, tcp::socket sock,
+                     const std::shared_ptr<const Handler>& handler) {
+    auto start = std::make_unique<ConnectionStart>(ConnectionStart{io, std::move(sock), handler});
     pthread_attr_t attr;
     ::pthread_attr_init(&attr);
     ::pthread_attr_setstacksize(&attr, kThreadStack);
@@ -246,8 +273,8 @@ SplitAddress splitHostPort(const std::string& address) {
 }  // namespace
 
 struct Server::Impl {
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
+    std::shared_ptr<asio::io_context> io = std::make_shared<asio::io_context>();
+    tcp::acceptor acceptor{*io};
     std::shared_ptr<const Handler> handler;
     std::atomic<bool> closing{false};
 
@@ -307,7 +334,7 @@ ListenResult Server::listen(const std::string& address) {
         error_code ec;
         asio::ip::address addr = asio::ip::make_address(split.host, ec);
         if (ec) {
-            tcp::resolver resolver(impl_->io);
+            tcp::resolver resolver(*impl_->io);
             auto found = resolver.resolve(split.host, split.port, tcp::resolver::numeric_service, ec);
             if (ec || found.empty()) return fail("lookup " + split.host + ": no such host");
             addr = found.begin()->endpoint().address();
@@ -329,7 +356,7 @@ ListenResult Server::listen(const std::string& address) {
 void Server::run() {
     while (!impl_->closing.load()) {
         error_code ec;
-        tcp::socket sock(impl_->io);
+        tcp::socket sock(*impl_->io);
         impl_->acceptor.accept(sock, ec);
         if (ec) {
             if (impl_->closing.load() || !impl_->acceptor.is_open()) return;
@@ -337,7 +364,7 @@ void Server::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        if (!spawnConnection(std::move(sock), impl_->handler)) {
+        if (!spawnConnection(impl_->io, std::move(sock), impl_->handler)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }

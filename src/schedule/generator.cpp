@@ -38,10 +38,15 @@ std::vector<Group*> getGroups(GroupMap& groups) {
 
 std::vector<Subject*> getSubjects(SubjectMap& subjects) {
     std::vector<Subject*> list;
+    getSubjects(subjects, list);
+    return list;
+}
+
+void getSubjects(SubjectMap& subjects, std::vector<Subject*>& list) {
+    list.clear();
     list.reserve(subjects.size());
     for (auto& [name, s] : subjects) list.push_back(&s);
     shuffle(list);
-    return list;
 }
 
 DayList& sortSchedule(DayList& list) {
@@ -69,6 +74,22 @@ void Generator::debugLine(const Group& g, const Subject& s, std::string_view mes
     }
 }
 
+// Lookups of the teachers named by the subjects, kept for one call of Generate:
+// inside it nothing else touches the reservation maps, so the entries stay valid.
+class Generator::DayTeachers {
+public:
+    explicit DayTeachers(Generator& g) : gen_(g) {}
+    TeacherLookup& operator()(const std::string& name) {
+        auto it = map_.find(std::string_view(name));
+        if (it == map_.end()) it = map_.emplace(std::string_view(name), TeacherLookup(gen_, name)).first;
+        return it->second;
+    }
+
+private:
+    Generator& gen_;
+    std::unordered_map<std::string_view, TeacherLookup, NameHash, std::equal_to<>> map_;
+};
+
 DayList Generator::Generate(const Week* templ) {
     static GroupMap noGroups;
     std::vector<Group*> groups = getGroups(Groups ? *Groups : noGroups);
@@ -76,30 +97,45 @@ DayList Generator::Generate(const Week* templ) {
 
     DayList day;
     day.reserve(groups.size());
+    DayTeachers teachers(*this);
+    std::vector<Subject*> subjects;  // one buffer for every group
     for (Group* g : groups) {
         Schedule table = NewSchedule(g->Name);
-        std::vector<Subject*> subjects = getSubjects(g->Subjects);
+        getSubjects(g->Subjects, subjects);
         Subgroup countl;
         if (Day == SUNDAY) {
             day.push_back(std::move(table));
             for (Subject* s : subjects) s->WeekLessons = {s->SaveWeek, s->SaveWeek};
             continue;
         }
+        // withSubgroups and isDoubleLesson, with the group looked up once.
+        auto named = Groups->find(g->Name);
+        const Group* byName = named == Groups->end() ? nullptr : &named->second;
+        const bool split = byName != nullptr && byName->Quantity > MAX_COUNT_WITHOUT_SUBGROUPS;
         for (Subject* s : subjects) {
+            bool twoTeachers = false;
+            if (split) {
+                auto it = byName->Subjects.find(s->Name);
+                twoTeachers = it != byName->Subjects.end() && !it->second.Teacher2.empty();
+            }
+            TrialFacts facts{split, twoTeachers, teachers(s->Teacher), teachers(s->Teacher2)};
+            auto place = [&](SubgroupType sg, SubjectType st) {
+                trial(sg, st, *g, *s, table, countl, templt, facts);
+            };
             if (haveTheoreticalLessons(*s)) {
                 debugLine(*g, *s, ": not splited THEORETICAL;");
-                tryGenerate(ALL, THEORETICAL, *g, *s, table, countl, templt);
-            } else if (!withSubgroups(g->Name)) {
+                place(ALL, THEORETICAL);
+            } else if (!split) {
                 debugLine(*g, *s, ": not splited PRACTICAL;");
-                tryGenerate(ALL, PRACTICAL, *g, *s, table, countl, templt);
+                place(ALL, PRACTICAL);
             } else if (RandSubgroup() == A) {
                 debugLine(*g, *s, ": splited (A -> B);");
-                tryGenerate(A, PRACTICAL, *g, *s, table, countl, templt);
-                tryGenerate(B, PRACTICAL, *g, *s, table, countl, templt);
+                place(A, PRACTICAL);
+                place(B, PRACTICAL);
             } else {
                 debugLine(*g, *s, ": splited (B -> A);");
-                tryGenerate(B, PRACTICAL, *g, *s, table, countl, templt);
-                tryGenerate(A, PRACTICAL, *g, *s, table, countl, templt);
+                place(B, PRACTICAL);
+                place(A, PRACTICAL);
             }
         }
         day.push_back(std::move(table));

@@ -63,14 +63,46 @@ public:
     bool subjectInGroup(std::string_view group, std::string_view subject) const;
 
 private:
+    // One teacher's reservation list, record and cabinet lists, each looked up
+    // by name the first time it is needed during one placement trial.
+    class TeacherLookup {
+    public:
+        TeacherLookup(Generator& g, std::string_view name);
+        ReservationList& list();
+        const Teacher* teacher();  // nullptr: not in Teachers
+        ReservationList& cabinetList(std::size_t i);
+
+    private:
+        Generator& gen;
+        std::string_view name;
+        ReservationList* list_ = nullptr;
+        bool resolved_ = false;
+        const Teacher* teacher_ = nullptr;
+        std::vector<ReservationList*> cabinets_;
+    };
+    const Cabinet* findCabinet(SubgroupType sg, const Subject& s, TeacherLookup& t, std::size_t slot);
+
+    // What a trial knows of its group, subject and teachers before it starts.
+    struct TrialFacts {
+        bool split;        // withSubgroups of the group
+        bool twoTeachers;  // split and a double lesson
+        TeacherLookup& first;
+        TeacherLookup& second;
+    };
+    // The teachers seen during one generated day, so each name is looked up once a day.
+    class DayTeachers;
+
+    void trial(SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
+               Subgroup& countl, const DayList* templt, TrialFacts& facts);
     bool runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
-                 Schedule& table, Subgroup& countl, const DayList* templt);
+                 Schedule& table, Subgroup& countl, const DayList* templt, TrialFacts& facts);
     void debugLine(const Group& g, const Subject& s, std::string_view message) const;
 };
 
 // Lists of the generator's own objects, in random order.
 std::vector<Group*> getGroups(GroupMap& groups);
 std::vector<Subject*> getSubjects(SubjectMap& subjects);
+void getSubjects(SubjectMap& subjects, std::vector<Subject*>& list);  // reuses the list's storage
 // Fisher-Yates from the back: n-1 draws for n items.
 template <class T>
 void shuffle(std::vector<T*>& list);

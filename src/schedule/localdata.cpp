@@ -7,17 +7,33 @@
 namespace schedule {
 namespace {
 
-// Views of a group's day table; a slot of 11 or more counts as free.
+// Which halves of a group's day table are occupied, as two bit masks: the trial
+// asks this hundreds of times per call. A slot of 11 or more counts as free.
 struct Cells {
-    const Schedule& t;
-    bool a(std::size_t i) const { return i < NUM_TABLES && !t.Table[i].Subject[A].empty(); }
-    bool b(std::size_t i) const { return i < NUM_TABLES && !t.Table[i].Subject[B].empty(); }
+    std::uint32_t maskA = 0, maskB = 0;
+
+    explicit Cells(const Schedule& t) {
+        for (std::size_t i = 0; i < t.Table.size() && i < NUM_TABLES; ++i) {
+            if (!t.Table[i].Subject[A].empty()) maskA |= 1u << i;
+            if (!t.Table[i].Subject[B].empty()) maskB |= 1u << i;
+        }
+    }
+    bool a(std::size_t i) const { return i < NUM_TABLES && ((maskA >> i) & 1u); }
+    bool b(std::size_t i) const { return i < NUM_TABLES && ((maskB >> i) & 1u); }
     bool any(std::size_t i) const { return a(i) || b(i); }
     bool both(std::size_t i) const { return a(i) && b(i); }
     bool half(std::size_t i) const { return a(i) != b(i); }
     bool free(std::size_t i) const { return !a(i) && !b(i); }
     bool own(SubgroupType sg, std::size_t i) const { return sg == A ? a(i) : b(i); }
     bool other(SubgroupType sg, std::size_t i) const { return sg == A ? b(i) : a(i); }
+    bool reserved(SubgroupType sg, std::size_t i) const {
+        return sg == A ? a(i) : sg == B ? b(i) : both(i);
+    }
+    // A half becomes occupied when a non-empty subject text is written to it.
+    void mark(std::size_t i, bool halfA, bool halfB) {
+        if (halfA) maskA |= 1u << i;
+        if (halfB) maskB |= 1u << i;
+    }
 };
 
 // Unsigned counters stay at 0 instead of wrapping.
@@ -29,12 +45,7 @@ void countDown(std::uint64_t& v) {
 
 bool Generator::cellIsReserved(SubgroupType sg, const Schedule& table, std::size_t slot) {
     if (slot >= NUM_TABLES) return false;
-    Cells c{table};
-    switch (sg) {
-        case A: return c.a(slot);
-        case B: return c.b(slot);
-        default: return c.both(slot);
-    }
+    return Cells(table).reserved(sg, slot);
 }
 
 bool Generator::isLimitLessons(SubgroupType sg, const Subgroup& countl) {
@@ -106,26 +117,67 @@ bool Generator::teacherIsReserved(std::string_view teacher, std::size_t slot) {
 
 bool Generator::cabinetIsReserved(SubgroupType sg, const Subject& s, std::string_view teacher,
                                   std::size_t slot, std::string& cabinet) {
-    if (!Teachers) return true;
-    auto it = Teachers->find(teacher);
-    if (it == Teachers->end()) return true;
-    for (const Cabinet& c : it->second.Cabinets) {
-        ReservationList& list = cabinetToReserved(c.Name);
-        // A computer subject with only practical lessons left needs a computer room.
-        if (s.IsComputer && !c.IsComputer && havePracticalLessons(sg, s) && !haveTheoreticalLessons(s)) continue;
-        if (!list[slot]) {
-            cabinet = c.Name;
-            return false;
+    TeacherLookup t(*this, teacher);
+    const Cabinet* found = findCabinet(sg, s, t, slot);
+    if (found == nullptr) return true;
+    cabinet = found->Name;
+    return false;
+}
+
+Generator::TeacherLookup::TeacherLookup(Generator& g, std::string_view name) : gen(g), name(name) {}
+
+ReservationList& Generator::TeacherLookup::list() {
+    if (list_ == nullptr) list_ = &gen.teacherToReserved(name);
+    return *list_;
+}
+
+const Teacher* Generator::TeacherLookup::teacher() {
+    if (!resolved_) {
+        resolved_ = true;
+        if (gen.Teachers) {
+            auto it = gen.Teachers->find(name);
+            if (it != gen.Teachers->end()) {
+                teacher_ = &it->second;
+                cabinets_.assign(teacher_->Cabinets.size(), nullptr);
+            }
         }
     }
-    return true;
+    return teacher_;
+}
+
+ReservationList& Generator::TeacherLookup::cabinetList(std::size_t i) {
+    if (cabinets_[i] == nullptr) cabinets_[i] = &gen.cabinetToReserved(teacher_->Cabinets[i].Name);
+    return *cabinets_[i];
+}
+
+// The first cabinet of the teacher usable in the slot, or nullptr.
+const Cabinet* Generator::findCabinet(SubgroupType sg, const Subject& s, TeacherLookup& t, std::size_t slot) {
+    const Teacher* teacher = t.teacher();
+    if (teacher == nullptr) return nullptr;
+    for (std::size_t i = 0; i < teacher->Cabinets.size(); ++i) {
+        const Cabinet& c = teacher->Cabinets[i];
+        ReservationList& list = t.cabinetList(i);
+        // A computer subject with only practical lessons left needs a computer room.
+        if (s.IsComputer && !c.IsComputer && havePracticalLessons(sg, s) && !haveTheoreticalLessons(s)) continue;
+        if (!list[slot]) return &c;
+    }
+    return nullptr;
 }
 
 void Generator::tryGenerate(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
                             Schedule& table, Subgroup& countl, const DayList* templt) {
+    TeacherLookup first(*this, subject.Teacher);
+    TeacherLookup second(*this, subject.Teacher2);
+    const bool split = withSubgroups(group.Name);
+    TrialFacts facts{split, split && isDoubleLesson(group.Name, subject.Name), first, second};
+    trial(sg, st, group, subject, table, countl, templt, facts);
+}
+
+void Generator::trial(SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
+                      Subgroup& countl, const DayList* templt, TrialFacts& facts) {
     bool flag = false;
     for (;;) {
-        runPass(sg, st, group, subject, table, countl, templt);
+        runPass(sg, st, group, subject, table, countl, templt, facts);
         if (templt == nullptr || flag) return;
         flag = true;
     }
@@ -133,16 +185,22 @@ void Generator::tryGenerate(SubgroupType sg, SubjectType st, const Group& group,
 
 // One pass over the positions 0..10; returns when the pass ends.
 bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
-                        Schedule& table, Subgroup& countl, const DayList* templt) {
-    const Cells c{table};
+                        Schedule& table, Subgroup& countl, const DayList* templt, TrialFacts& facts) {
+    Cells c(table);  // kept in step with the table as lessons are written
     const bool whole = sg == ALL;
-    std::string cabinet, cabinet2;
+    // Nothing looked up by name changes during a pass: look once.
+    const bool blocked = inBlocked(subject.Teacher);
+    const bool twoTeachers = facts.twoTeachers;
+    TeacherLookup& first = facts.first;
+    TeacherLookup& second = facts.second;
+    const Cabinet* cabinet = nullptr;
+    const Cabinet* cabinet2 = nullptr;
     for (std::size_t saved = 0; saved < NUM_TABLES; ++saved) {
         // 1. Stop conditions.
         if (isLimitLessons(sg, countl)) return false;
         if (st == THEORETICAL && !haveTheoreticalLessons(subject)) return false;
         if (st == PRACTICAL && !havePracticalLessons(sg, subject)) return false;
-        if (inBlocked(subject.Teacher) || notHaveWeekLessons(sg, subject)) return false;
+        if (blocked || notHaveWeekLessons(sg, subject)) return false;
 
         // 2.-4. The candidate slot.
         bool isAfter = false;
@@ -211,15 +269,12 @@ bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Sub
                     }
                 }
             }
-            cabinet.clear();
-            cabinet2.clear();
-            bool unavailable =
-                cellIsReserved(sg, table, lesson) || teacherIsReserved(subject.Teacher, lesson) ||
-                cabinetIsReserved(sg, subject, subject.Teacher, lesson, cabinet) || (whole && c.any(lesson)) ||
-                (withSubgroups(group.Name) && isDoubleLesson(group.Name, subject.Name) &&
-                 teacherIsReserved(subject.Teacher2, lesson)) ||
-                (withSubgroups(group.Name) && isDoubleLesson(group.Name, subject.Name) &&
-                 cabinetIsReserved(sg, subject, subject.Teacher2, lesson, cabinet2));
+            cabinet = nullptr;
+            cabinet2 = nullptr;
+            bool unavailable = c.reserved(sg, lesson) || first.list()[lesson] ||
+                               (cabinet = findCabinet(sg, subject, first, lesson)) == nullptr ||
+                               (whole && c.any(lesson)) || (twoTeachers && second.list()[lesson]) ||
+                               (twoTeachers && (cabinet2 = findCabinet(sg, subject, second, lesson)) == nullptr);
             if (!unavailable) break;
             if (isAfter) return false;
             if (lesson == saved) {
@@ -274,8 +329,8 @@ bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Sub
         }
 
         // 10. Placement.
-        teacherToReserved(subject.Teacher)[lesson] = true;
-        cabinetToReserved(cabinet)[lesson] = true;
+        first.list()[lesson] = true;
+        cabinetToReserved(cabinet->Name)[lesson] = true;
         Row& row = table.Table[lesson];
         switch (sg) {
             case A:
@@ -300,20 +355,22 @@ bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Sub
                     countDown(subject.Practice.B);
                 }
         }
+        const bool named = !subject.Name.empty();
+        c.mark(lesson, named && sg != B, named && sg != A);
         if (whole) {
             row.Subject = {subject.Name, subject.Name};
             row.Teacher = {subject.Teacher, subject.Teacher};
-            row.Cabinet = {cabinet, cabinet};
-            if (isDoubleLesson(group.Name, subject.Name) && withSubgroups(group.Name)) {
-                teacherToReserved(subject.Teacher2)[lesson] = true;
-                cabinetToReserved(cabinet2)[lesson] = true;
+            row.Cabinet = {cabinet->Name, cabinet->Name};
+            if (twoTeachers) {
+                second.list()[lesson] = true;
+                cabinetToReserved(cabinet2->Name)[lesson] = true;
                 row.Teacher[B] = subject.Teacher2;
-                row.Cabinet[B] = cabinet2;
+                row.Cabinet[B] = cabinet2->Name;
             }
         } else {
             row.Subject[sg] = subject.Name;
             row.Teacher[sg] = subject.Teacher;
-            row.Cabinet[sg] = cabinet;
+            row.Cabinet[sg] = cabinet->Name;
         }
     }
     return true;

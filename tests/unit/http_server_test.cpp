@@ -113,6 +113,7 @@ void testHandler(http::ResponseWriter& w, const http::Request& r) {
     if (r.path == "/json") return w.write(R"({"id":1})");
     if (r.path == "/empty") return;
     if (r.path == "/nocontent") return w.writeHeader(204);
+    if (r.path == "/badstatus") return w.writeHeader(1000);
     if (r.path == "/throw") throw std::runtime_error("can't load template");
     if (r.path == "/close") {
         w.setHeader("Connection", "close");
@@ -279,6 +280,15 @@ TEST_F(HttpServer, MalformedRequestsGet400AndNeverReachTheHandler) {
     }
 }
 
+TEST_F(HttpServer, OnlyHttp1IsSpoken) {
+    auto replies = splitReplies(exchange("GET /echo HTTP/2.0\r\n" + kClose));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].statusLine, "HTTP/1.1 505 HTTP Version Not Supported");
+    auto garbled = splitReplies(exchange("GET /echo HTTP/x.y\r\n" + kClose));
+    ASSERT_EQ(garbled.size(), 1u);
+    EXPECT_EQ(garbled[0].statusLine, "HTTP/1.1 400 Bad Request");
+}
+
 TEST_F(HttpServer, LimitsBodyAndHeaderSizes) {
     const std::size_t eightMiB = 8u << 20;
     auto atLimit = splitReplies(exchange("POST /echo HTTP/1.1\r\nContent-Length: " + std::to_string(eightMiB) +
@@ -318,6 +328,12 @@ TEST_F(HttpServer, ThrowingHandlerGets500AndTheServerGoesOn) {
     EXPECT_EQ(failed[0].body, "500 Internal Server Error\n");
     EXPECT_NE(record.find("127.0.0.1:"), std::string::npos) << record;
     EXPECT_NE(record.find("can't load template"), std::string::npos) << record;
+
+    testing::internal::CaptureStderr();
+    auto badStatus = splitReplies(exchange("GET /badstatus HTTP/1.1\r\n" + kClose));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid status code 1000"), std::string::npos);
+    ASSERT_EQ(badStatus.size(), 1u);
+    EXPECT_EQ(badStatus[0].statusLine, "HTTP/1.1 500 Internal Server Error");
 
     auto after = splitReplies(exchange("GET /json HTTP/1.1\r\n" + kClose));
     ASSERT_EQ(after.size(), 1u);

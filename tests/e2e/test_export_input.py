@@ -1,0 +1,53 @@
+"""scripts/export-input writes the generator's input files from the database;
+the committed input/ files are what it gives for the demo college."""
+import json
+import os
+import subprocess
+import tempfile
+
+from harness import SOURCE
+
+SCRIPT = os.path.join(SOURCE, "scripts", "export-input")
+
+
+def export(mariadb, database):
+    out = tempfile.mkdtemp(prefix="tt-input-")
+    subprocess.run(["/usr/bin/python3", SCRIPT, "--socket", os.path.join(mariadb.dir, "mysqld.sock"),
+                    "--user", "root", "--database", database.name, "--out", out], check=True, timeout=60)
+    files = {}
+    for name in ("groups.json", "teachers.json"):
+        with open(os.path.join(out, name), "rb") as f:
+            files[name] = f.read()
+    return files
+
+
+def test_committed_files_match_the_demo_college(mariadb, demo_database):
+    files = export(mariadb, demo_database)
+    for name, content in files.items():
+        with open(os.path.join(SOURCE, "input", name), "rb") as f:
+            assert content == f.read(), name
+
+
+def test_mapping(mariadb, database):
+    database.query("INSERT INTO `classroom` (`id`, `placequantity`, `iscomputer`, `id_building`, `name`) "
+                   "VALUES (1, 10, TRUE, 1, 'PC-1')")
+    database.query("INSERT INTO `teacher` (`id`, `name`, `id_classroom`, `surname`, `patronymic`) VALUES "
+                   "(1, 'Kkkk', 1, 'Llll', 'Mmmm'), (2, 'Жжжж', 99, 'Бббб', 'Вввв')")
+    database.query("INSERT INTO `semester` (`id`, `weeksquantity`) VALUES (1, 16)")
+    database.query("INSERT INTO `subject` (`id`, `name`, `shortname`, `id_professionalmodule`, `id_stype`) "
+                   "VALUES (1, 'Theory', 'Th', 1, 0), (2, 'Practice', 'Pr', 1, 1)")
+    database.query("INSERT INTO `group` (`id`, `id_specialty`, `year`, `id_teacher`, `groupnumber`, "
+                   "`studentsquantity`) VALUES (1, 1, 2025, 1, 'G-1', 25)")
+    database.query("INSERT INTO `subjectofgroup` (`id_subject`, `id_group`, `id_teacher`, `id_semester`, "
+                   "`id_attestation`, `hoursquantity`) VALUES (1, 1, 2, 1, 1, 33), (2, 1, 1, 1, 1, 32)")
+    files = export(mariadb, database)
+    assert json.loads(files["teachers.json"]) == [
+        {"name": "Kkkk Ll.Mm.", "cabinets": [{"name": "PC-1", "is_computer": True}]},
+        {"name": "Жжжж Б.В.", "cabinets": None},
+    ]
+    assert json.loads(files["groups.json"]) == [{"name": "G-1", "quantity": 25, "subjects": [
+        {"name": "Th", "teacher": "Жжжж Б.В.", "is_computer": False,
+         "lessons": {"theory": 33, "practice": 0, "week": 3}},
+        {"name": "Pr", "teacher": "Kkkk Ll.Mm.", "is_computer": True,
+         "lessons": {"theory": 0, "practice": 32, "week": 2}},
+    ]}]
