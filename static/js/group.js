@@ -6,7 +6,7 @@ mountPage([{
   title: 'Группы',
   addLabel: 'группу',
   resource: 'group',
-  lookup: { label: 'Только специальность', ref: 'specialty', path: (id) => `/api/group/specialty/${id}` },
+  lookup: { label: 'Только специальность', all: 'Все специальности', ref: 'specialty', path: (id) => `/api/group/specialty/${id}` },
   fields: [
     { key: 'Groupnumber', label: 'Группа', type: 'text', required: true, placeholder: 'ИС-21', href: (g) => `/groupcard/?id=${g.ID}` },
     { key: 'IDSpecialty', label: 'Специальность', type: 'ref', ref: 'specialty' },

@@ -35,7 +35,7 @@ export function resourceSection(page, config) {
   if (hint) section.append(el('p', { class: 'hint' }, hint));
 
   // "Only the records of one X": the list then comes from the service's lookup
-  // (lookup = { label, ref, path(id) }), whose reply may be null for none.
+  // (lookup = { label, all, ref, path(id) }), whose reply may be null for none.
   let lookupSelect = null;
   if (lookup) {
     let chosen = '';
@@ -93,7 +93,7 @@ export function resourceSection(page, config) {
       if (lookupSelect) {
         const ref = page.refs[lookup.ref];
         const chosen = lookupSelect.value;
-        lookupSelect.replaceChildren(el('option', { value: '' }, 'Все'),
+        lookupSelect.replaceChildren(el('option', { value: '' }, lookup.all || 'Все'),
           ...(ref ? ref.items : []).map((r) => el('option', { value: String(r.ID) }, ref.label(r))));
         lookupSelect.value = chosen;
       }

@@ -6,7 +6,7 @@ mountPage([{
   title: 'Дисциплины',
   addLabel: 'дисциплину',
   resource: 'subject',
-  lookup: { label: 'Только модуль', ref: 'module', path: (id) => `/api/subject/module/${id}` },
+  lookup: { label: 'Только модуль', all: 'Все модули', ref: 'module', path: (id) => `/api/subject/module/${id}` },
   fields: [
     { key: 'Name', label: 'Название', type: 'text', required: true },
     { key: 'Shortname', label: 'Сокращение', type: 'text' },
