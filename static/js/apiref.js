@@ -46,8 +46,8 @@ function routesOf([title, resource, record, o]) {
     { group: title, method: 'GET', path: base, body: '—', reply: `список: [${record}, …]` },
     { group: title, method: 'GET', path: `${base}1`, body: '—', reply: `запись: ${record}`, note: 'номер записи в конце пути; неверный номер — {"Error":"strconv error"}' },
   ];
-  if (o.create) routes.push({ group: title, method: 'POST', path: base, body: record.replace(/"ID":\d+,/, ''), reply: `{"Result":"${o.create}"}`, note: o.errors });
-  if (o.update !== undefined && o.update !== null) routes.push({ group: title, method: 'PATCH', path: base, body: record, reply: `{"Result":"${o.update}"}`, note: 'строку выбирает поле ID тела; пустые поля не меняются' });
+  if (o.create) routes.push({ group: title, method: 'POST', path: base, body: record.replace(/"ID":\d+,/, ''), reply: `{"Result":"${o.create}"}`, note: o.errors ? `Ошибки: ${o.errors}` : undefined });
+  if (o.update !== undefined && o.update !== null) routes.push({ group: title, method: 'PATCH', path: base, body: record, reply: `{"Result":"${o.update}"}`, note: 'строку выбирает поле ID тела; пустые поля не меняются; метод UPDATE работает так же, как PATCH' });
   return routes;
 }
 

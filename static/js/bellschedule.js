@@ -5,6 +5,7 @@ mountPage([{
   title: 'Пары',
   addLabel: 'пару',
   resource: 'bellschedule',
+  idLabel: 'Пара',
   fields: [
     { key: 'Timestart', label: 'Начало', type: 'text', required: true, placeholder: '08:30' },
     { key: 'Timeend', label: 'Конец', type: 'text', required: true, placeholder: '10:00' },

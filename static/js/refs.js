@@ -46,10 +46,10 @@ export async function loadRefs(names) {
   }));
   // A study plan is known by its specialty.
   if (refs.studyplan && refs.specialty) {
-    const spec = refs.specialty;
+    const specialties = refs.specialty;
     refs.studyplan.label = (r) => {
-      const s = spec.items.find((x) => x.ID === r.IDSpecialty);
-      return s ? `План №${r.ID}: ${spec.label(s)}` : `План №${r.ID}`;
+      const s = specialties.items.find((x) => x.ID === r.IDSpecialty);
+      return s ? `План №${r.ID}: ${specialties.label(s)}` : `План №${r.ID}`;
     };
   }
   return refs;

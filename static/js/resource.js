@@ -11,11 +11,12 @@ import { recordForm, refLabel } from './form.js';
 import { dataTable } from './table.js';
 import { loadRefs } from './refs.js';
 
-function columnsOf(fields, refs, canEdit) {
-  const columns = [{ key: 'ID', label: '№', numeric: true }];
+function columnsOf(fields, refs, canEdit, idLabel = '№') {
+  const columns = [{ key: 'ID', label: idLabel, numeric: true }];
   for (const field of fields) {
     const column = { key: field.key, label: field.label, field: canEdit && field.editable !== false ? field : undefined };
     if (field.sortValue) column.sortValue = (row) => field.sortValue(row, refs());
+    if (field.href) column.href = field.href;
     if (field.type === 'ref') {
       column.text = (row) => refLabel(refs(), field.ref, row[field.key]);
     } else if (field.type === 'number') {
@@ -27,18 +28,34 @@ function columnsOf(fields, refs, canEdit) {
 }
 
 export function resourceSection(page, config) {
-  const { title, resource, fields, canCreate = true, canEdit = true, hint, listPath, filter, fixed, order } = config;
+  const { title, resource, fields, canCreate = true, canEdit = true, hint, filter, fixed, order, lookup } = config;
+  let { listPath } = config;
   const section = el('section', { class: 'card', id: `section-${resource}`, 'data-resource': resource });
   section.append(el('h2', {}, title));
   if (hint) section.append(el('p', { class: 'hint' }, hint));
-  if (canEdit) {
-    section.append(el('p', { class: 'hint' },
+
+  // "Only the records of one X": the list then comes from the service's lookup
+  // (lookup = { label, all, ref, path(id) }), whose reply may be null for none.
+  let lookupSelect = null;
+  if (lookup) {
+    let chosen = '';
+    lookupSelect = el('select', { id: `filter-${lookup.ref}`, name: lookup.ref });
+    section.append(el('label', { class: 'field lookup' }, lookup.label, lookupSelect));
+    listPath = () => (chosen ? lookup.path(chosen) : `/api/${resource}/`);
+    lookupSelect.addEventListener('change', async () => {
+      chosen = lookupSelect.value;
+      try { await api.load(); } catch (e) { showError(e); }
+    });
+  }
+  // How edits are saved is said once per page, above the first editable table.
+  if (canEdit && !document.querySelector('.edit-hint') && !page.sections.some((x) => x.element.querySelector('.edit-hint'))) {
+    section.append(el('p', { class: 'hint edit-hint' },
       'При изменении сервер сохраняет только заполненные значения: текст нельзя стереть, число — обнулить, флажок — снять.'));
   }
 
   const table = dataTable({
     name: resource,
-    columns: columnsOf(fields, () => page.refs, canEdit),
+    columns: columnsOf(fields, () => page.refs, canEdit, config.idLabel),
     refs: page.refs,
     onSave: canEdit ? async (record) => {
       const result = await update(resource, record);
@@ -69,11 +86,19 @@ export function resourceSection(page, config) {
   }
   section.append(table.element);
 
-  return {
+  const api = {
     element: section,
     table,
     async load() {
-      let rows = await list(listPath || `/api/${resource}/`);
+      if (lookupSelect) {
+        const ref = page.refs[lookup.ref];
+        const chosen = lookupSelect.value;
+        lookupSelect.replaceChildren(el('option', { value: '' }, lookup.all || 'Все'),
+          ...(ref ? ref.items : []).map((r) => el('option', { value: String(r.ID) }, ref.label(r))));
+        lookupSelect.value = chosen;
+      }
+      const from = typeof listPath === 'function' ? listPath() : listPath;
+      let rows = await list(from || `/api/${resource}/`);
       if (filter) rows = rows.filter(filter);
       if (order) rows = [...rows].sort((a, b) => order(a, b, page.refs));
       if (config.onRows) config.onRows(rows, page.refs);
@@ -84,6 +109,7 @@ export function resourceSection(page, config) {
       if (section.formBuilder && (!details.open || !details.querySelector('form'))) section.formBuilder();
     },
   };
+  return api;
 }
 
 // Mounts sections on the page's <main> and loads them with the reference lists

@@ -43,9 +43,13 @@ function bellText(slot) {
 function halfView(h, tag, cls) {
   if (!h) return el('div', { class: `half ${cls}` }, el('span', { class: 'tag' }, tag), el('div', { class: 'muted' }, '—'));
   return el('div', { class: `half ${cls}` }, el('span', { class: 'tag' }, tag),
-    el('div', { class: 'subject' }, h.subject),
-    el('div', { class: 'who' }, h.teacher),
-    el('div', { class: 'room' }, h.cabinet ? `каб. ${h.cabinet}` : ''));
+    el('div', { class: 'subject' }, h.subject), meta(h.teacher, h.cabinet));
+}
+
+// Teacher and cabinet under the subject: two lines on screen, one on paper.
+function meta(teacher, cabinet) {
+  return el('div', { class: 'meta' }, el('span', { class: 'who' }, teacher), ' ',
+    el('span', { class: 'room' }, cabinet ? `каб. ${cabinet}` : ''));
 }
 
 const joinUnique = (...xs) => [...new Set(xs.filter(Boolean))].join(', ');
@@ -58,8 +62,7 @@ function lessonCell(pairOf, attrs = {}) {
   if (!a && !b) return td;
   if (isWhole(pairOf)) {
     td.append(el('div', { class: 'subject' }, a.subject),
-      el('div', { class: 'who' }, joinUnique(a.teacher, b.teacher)),
-      el('div', { class: 'room' }, joinUnique(a.cabinet, b.cabinet) ? `каб. ${joinUnique(a.cabinet, b.cabinet)}` : ''));
+      meta(joinUnique(a.teacher, b.teacher), joinUnique(a.cabinet, b.cabinet)));
   } else {
     td.append(el('div', { class: 'halves' }, halfView(a, '1 подгр.', 'a'), halfView(b, '2 подгр.', 'b')));
   }
@@ -119,11 +122,15 @@ function renderPrint() {
   const usedDays = [...Array(7).keys()].filter((d) => d < 6 || week[d].some((s) => (s.Table || []).some((r) => halves(r).some(Boolean))));
   printView.replaceChildren(...groupNames.map((g) => {
     const rows = usedDays.map((d) => week[d].find((s) => s.Group === g));
+    // Lessons 1 to the group's last one in the week, so a page holds the whole week.
+    const last = Math.max(0, ...rows.map((s) => (s ? (s.Table || []) : [])
+      .reduce((m, row, i) => (halves(row).some(Boolean) ? i + 1 : m), 0)));
     return el('section', { class: 'print-group', 'data-group': g },
       el('h2', {}, `Расписание группы ${g}`),
+      el('p', { class: 'legend' }, 'Ячейка, разделённая надвое: слева — 1 подгруппа, справа — 2 подгруппа.'),
       el('table', { class: 'week' },
         el('thead', {}, el('tr', {}, el('th', { class: 'slot' }, 'Пара'), usedDays.map((d) => el('th', {}, WEEK_ORDER_SHORT[d])))),
-        el('tbody', {}, [...Array(SLOTS).keys()].map((i) => el('tr', {},
+        el('tbody', {}, [...Array(last).keys()].map((i) => el('tr', {},
           el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
           rows.map((s) => lessonCell(halves(s ? (s.Table || [])[i] : null))))))));
   }));

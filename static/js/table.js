@@ -3,7 +3,7 @@
 //   const t = dataTable({ columns, onSave, refs, name });
 //   container.append(t.element); t.setRows(records);
 //
-// A column is { key, label, text(row), sortValue(row), numeric, field }. With a
+// A column is { key, label, text(row), sortValue(row), href(row), numeric, field }. With a
 // `field` (see form.js) and an onSave callback, the column can be edited in place:
 // "Изменить" turns the row's cells into inputs and "Сохранить" hands the edited
 // record (with its ID) to onSave, which returns the service's confirmation.
@@ -72,10 +72,16 @@ export function dataTable({ columns, onSave, refs = {}, name, emptyText = 'За�
   function viewRow(row) {
     const tr = el('tr', { 'data-id': String(row.ID ?? '') });
     for (const column of columns) {
-      tr.append(el('td', { class: column.numeric ? 'num' : null, 'data-key': column.key }, cellText(column, row)));
+      const text = cellText(column, row);
+      const content = column.href && text ? el('a', { href: column.href(row) }, text) : text;
+      tr.append(el('td', { class: column.numeric ? 'num' : null, 'data-key': column.key }, content));
     }
     if (onSave) {
-      const edit = el('button', { type: 'button', class: 'small secondary', title: 'Изменить запись' }, 'Изменить');
+      // The service picks the row to change by the ID in the body, and ID 0 means
+      // "no row": such a record cannot be changed from here.
+      const locked = row.ID === 0;
+      const edit = el('button', { type: 'button', class: 'small secondary', disabled: locked,
+        title: locked ? 'Запись с номером 0 нельзя изменить через сервер' : 'Изменить запись' }, 'Изменить');
       edit.addEventListener('click', () => { editingId = row.ID; render(); });
       tr.append(el('td', {}, edit));
     }

@@ -6,7 +6,7 @@ mountPage([{
   addLabel: 'преподавателя',
   resource: 'teacher',
   fields: [
-    { key: 'Name', label: 'Фамилия', type: 'text', required: true },
+    { key: 'Name', label: 'Фамилия', type: 'text', required: true, href: (t) => `/teachercard/?id=${t.ID}` },
     { key: 'Surname', label: 'Имя', type: 'text' },
     { key: 'Patronymic', label: 'Отчество', type: 'text' },
     { key: 'IDClassroom', label: 'Кабинет', type: 'ref', ref: 'classroom' },

@@ -35,7 +35,7 @@ function show(teacher) {
     name: 'curated',
     emptyText: 'Преподаватель не курирует ни одной группы',
     columns: [
-      { key: 'Groupnumber', label: 'Группа', text: (g) => g.Groupnumber },
+      { key: 'Groupnumber', label: 'Группа', text: (g) => g.Groupnumber, href: (g) => `/groupcard/?id=${g.ID}` },
       { key: 'IDSpecialty', label: 'Специальность', text: (g) => {
         const s = refs.specialty.items.find((x) => x.ID === g.IDSpecialty);
         return s ? refs.specialty.label(s) : '';

@@ -69,6 +69,7 @@ function makeWorkdir(root) {
 
 async function waitForService(base, child) {
   for (let i = 0; i < 200; i++) {
+    if (child.startError) throw new Error(`the service ${SERVER} did not start: ${child.startError.message}`);
     if (child.exitCode !== null) throw new Error(`the service exited with status ${child.exitCode}`);
     try {
       const reply = await fetch(`${base}/plan/`, { redirect: 'manual' });
@@ -89,7 +90,7 @@ export async function startStack() {
     if (stack.stopped) return;
     stack.stopped = true;
     if (stack.context) await stack.context.close().catch(() => {});
-    if (stack.child && stack.child.exitCode === null) {
+    if (stack.child && stack.child.pid && stack.child.exitCode === null && stack.child.signalCode === null) {
       const exited = new Promise((r) => stack.child.once('exit', r));
       process.kill(stack.child.pid, 'SIGTERM');
       await Promise.race([exited, sleep(5000)]);
@@ -102,7 +103,7 @@ export async function startStack() {
   const emergency = () => {
     if (stack.stopped) return;
     stack.stopped = true;
-    try { if (stack.child && stack.child.exitCode === null) process.kill(stack.child.pid, 'SIGKILL'); } catch { /* gone */ }
+    try { if (stack.child && stack.child.pid && stack.child.exitCode === null) process.kill(stack.child.pid, 'SIGKILL'); } catch { /* gone */ }
     try { if (stack.dbStarted) execFileSync(db, ['stop', dbDir], { stdio: 'ignore' }); } catch { /* best effort */ }
     fs.rmSync(root, { recursive: true, force: true });
   };
@@ -112,7 +113,11 @@ export async function startStack() {
   try {
     const dbPort = await freePort();
     stack.dbStarted = true;
-    execFileSync(db, ['start', dbDir, String(dbPort), '--demo'], { stdio: ['ignore', 'inherit', 'inherit'] });
+    // A temp folder of its own: MariaDB instances sharing /tmp can collide on temp table names.
+    const dbTmp = path.join(root, 'dbtmp');
+    fs.mkdirSync(dbTmp);
+    execFileSync(db, ['start', dbDir, String(dbPort), '--demo'],
+      { stdio: ['ignore', 'inherit', 'inherit'], env: { ...process.env, TMPDIR: dbTmp } });
     const dsn = execFileSync(db, ['dsn', dbDir]).toString().trim();
 
     stack.workdir = makeWorkdir(root);
@@ -123,6 +128,7 @@ export async function startStack() {
     const env = { ...process.env, TIMETABLE_DSN: dsn };
     delete env.TIMETABLE_BOARD_URL;
     stack.child = spawn(SERVER, [String(stack.port)], { cwd: stack.workdir, env, stdio: ['ignore', out, out] });
+    stack.child.on('error', (e) => { stack.child.startError = e; });
     fs.closeSync(out);
     await waitForService(stack.base, stack.child);
 

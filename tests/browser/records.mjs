@@ -34,6 +34,7 @@ export function recordTests(stack) {
         assert.equal(stored.length, 1);
         assert.deepEqual({ ...stored[0], ID: 0 },
           { ID: 0, Name: 'Тестова', IDClassroom: room.ID, Surname: 'Алла', Patronymic: 'Борисовна' });
+        assert.equal(await row.locator('td[data-key="Name"] a').getAttribute('href'), `/teachercard/?id=${stored[0].ID}`);
         // The form is empty again for the next teacher.
         assert.equal(await form.locator('input[name="Name"]').inputValue(), '');
         assert.deepEqual(page.problems, []);
@@ -124,6 +125,37 @@ export function recordTests(stack) {
             const target = referenced.find((x) => x.ID === record[field]);
             assert.ok(text.includes(nameOf(target)), `${table} ${record.ID}: "${text}" names ${JSON.stringify(target)}`);
           }
+        } finally {
+          await page.close();
+        }
+      });
+    }
+
+    // Narrowing a list to one referenced record goes through the service's lookup;
+    // a record that nothing refers to (the lookup may answer null) gives an empty table.
+    // [page, table, field, referenced resource, a new record of it that nothing uses]
+    const LOOKUPS = [
+      ['/group/', 'group', 'IDSpecialty', 'specialty', { Code: '00.00.00', Name: 'Без групп' }],
+      ['/subject/', 'subject', 'ID_professionalmodule', 'module', { Name: 'Без дисциплин', Shortname: 'ПМ.99', IDCycle: 1 }],
+    ];
+    for (const [route, table, field, ref, unused] of LOOKUPS) {
+      test(`${route} narrowed to one ${ref} lists exactly its records`, async () => {
+        await stack().api(`/api/${ref}/`, { method: 'POST', body: JSON.stringify(unused) });
+        const empty = (await stack().api(`/api/${ref}/`)).find((r) => r.Name === unused.Name);
+        const records = await stack().api(`/api/${table}/`);
+        const used = records.find((r) => r[field] !== 0)[field];
+        const page = await stack().open(route);
+        try {
+          const rows = `table[data-table="${table}"] tbody tr[data-id]`;
+          const expected = records.filter((r) => r[field] === used).map((r) => r.ID).sort((a, b) => a - b);
+          await page.selectOption(`#filter-${ref}`, String(used));
+          await page.waitForFunction(([sel, n]) => document.querySelectorAll(sel).length === n, [rows, expected.length]);
+          const ids = await page.locator(rows).evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.id)).sort((a, b) => a - b));
+          assert.deepEqual(ids, expected);
+          await page.selectOption(`#filter-${ref}`, String(empty.ID));
+          await page.locator(`table[data-table="${table}"] td.empty`, { hasText: 'Записей нет' }).waitFor();
+          assert.equal(await page.locator('.messages .message.error').count(), 0);
+          assert.deepEqual(page.problems, []);
         } finally {
           await page.close();
         }

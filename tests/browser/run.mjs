@@ -3,6 +3,7 @@
 // non-zero on any failure. Screenshots go to $TIMETABLE_ARTIFACTS.
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { startStack } from './harness.mjs';
 import { navigationTests } from './navigation.mjs';
 import { recordTests } from './records.mjs';
@@ -20,4 +21,10 @@ scheduleTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);
+});
+
+test('the service served every page request without failing', () => {
+  assert.equal(stack.child.exitCode, null, 'the service is still running');
+  const output = fs.readFileSync(stack.consolePath, 'utf8');
+  assert.doesNotMatch(output, /AddressSanitizer|runtime error:|LeakSanitizer/);
 });

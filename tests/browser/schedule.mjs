@@ -74,30 +74,39 @@ export function scheduleTests(stack) {
       }
     });
 
-    test('the teacher filter leaves exactly that teacher\'s lessons', async () => {
-      assert.ok(week, 'a week was generated');
-      const page = await stack().open('/schedule/');
-      try {
-        const lessons = lessonsOf(week);
-        const teachers = new Map();
-        for (const l of lessons) {
-          for (const h of l.halves.filter(Boolean)) teachers.set(h.teacher, (teachers.get(h.teacher) || 0) + 1);
+    // Each filter leaves exactly the lessons it names: [select, what a lesson half is matched on].
+    const FILTERS = [
+      ['teacher', (l, h) => h.teacher],
+      ['cabinet', (l, h) => h.cabinet],
+      ['group', (l) => l.group],
+    ];
+    for (const [kind, keyOf] of FILTERS) {
+      test(`the ${kind} filter leaves exactly the lessons of that ${kind}`, async () => {
+        assert.ok(week, 'a week was generated');
+        const page = await stack().open('/schedule/');
+        try {
+          const lessons = lessonsOf(week);
+          const counts = new Map();
+          for (const l of lessons) {
+            for (const h of l.halves.filter(Boolean)) counts.set(keyOf(l, h), (counts.get(keyOf(l, h)) || 0) + 1);
+          }
+          // The busiest one, so the check covers many cells.
+          const [value] = [...counts.entries()].sort((a, b) => b[1] - a[1])[0];
+          await page.selectOption(`#filter-${kind}`, value);
+          const expected = lessons.filter((l) => l.halves.some((h) => h && keyOf(l, h) === value))
+            .map((l) => `${l.day}/${l.slot}/${l.group}`).sort();
+          const shown = await page.locator('#grid td.lesson').evaluateAll((tds) => tds
+            .filter((td) => td.textContent.trim() !== '')
+            .map((td) => ({ key: `${td.closest('section').dataset.day}/${td.closest('tr').dataset.slot}/${td.dataset.group}`, text: td.textContent })));
+          assert.deepEqual(shown.map((x) => x.key).sort(), expected);
+          for (const x of shown) assert.ok(x.text.includes(value) || x.key.endsWith(`/${value}`), `${x.key}: ${x.text}`);
+          assert.equal(new URL(page.url()).searchParams.get(kind), value);
+          await stack().screenshot(page, `schedule-${kind}-filter`);
+        } finally {
+          await page.close();
         }
-        const [teacher] = [...teachers.entries()].sort((a, b) => b[1] - a[1])[0];
-        await page.selectOption('#filter-teacher', teacher);
-        const expected = lessons.filter((l) => l.halves.some((h) => h && h.teacher === teacher))
-          .map((l) => `${l.day}/${l.slot}/${l.group}`).sort();
-        const shown = await page.locator('#grid td.lesson').evaluateAll((tds) => tds
-          .filter((td) => td.textContent.trim() !== '')
-          .map((td) => ({ key: `${td.closest('section').dataset.day}/${td.closest('tr').dataset.slot}/${td.dataset.group}`, text: td.textContent })));
-        assert.deepEqual(shown.map((s) => s.key).sort(), expected);
-        for (const s of shown) assert.ok(s.text.includes(teacher), `${s.key}: ${s.text}`);
-        assert.match(page.url(), /teacher=/);
-        await stack().screenshot(page, 'schedule-teacher-filter');
-      } finally {
-        await page.close();
-      }
-    });
+      });
+    }
 
     test('the teacher card lists the teacher\'s lessons of the generated week', async () => {
       assert.ok(week, 'a week was generated');
@@ -134,6 +143,10 @@ export function scheduleTests(stack) {
         assert.deepEqual(printed.map((p) => p.group).sort(), [...groups].sort());
         assert.ok(printed.slice(0, -1).every((p) => p.breakAfter === 'page' && p.visible), JSON.stringify(printed));
         await stack().screenshot(page, 'schedule-print');
+        // On paper: exactly one sheet per group, none spilling onto a second.
+        const pdf = (await page.pdf({ preferCSSPageSize: true, printBackground: false })).toString('latin1');
+        const sheets = pdf.match(/\/Type\s*\/Page(?![a-z])/g) || [];
+        assert.equal(sheets.length, groups.length);
       } finally {
         await page.close();
       }
