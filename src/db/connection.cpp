@@ -215,18 +215,24 @@ Statement* Connection::prepare(std::string_view sql, Error& error) {
     return raw;
 }
 
-Error Connection::select(std::string_view sql, std::span<const Field> fields, std::span<const Param> params,
-                         std::string_view extraColumn, RowSink sink, void* context, std::size_t& rows) {
-    Error error;
+Statement* Connection::run(std::string_view sql, std::span<const Param> params, Error& error) {
     Statement* st = prepare(sql, error);
-    if (!st) return error;
+    if (!st) return nullptr;
     ParamBinds& pb = tlsParams;
     pb.set(params);
     if ((!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) || mysql_stmt_execute(st->stmt) != 0) {
         error = errorOf(st->stmt);
         mysql_stmt_reset(st->stmt);
-        return error;
+        return nullptr;
     }
+    return st;
+}
+
+Error Connection::select(std::string_view sql, std::span<const Field> fields, std::span<const Param> params,
+                         std::string_view extraColumn, RowSink sink, void* context, std::size_t& rows) {
+    Error error;
+    Statement* st = run(sql, params, error);
+    if (!st) return error;
     st->map(fields, extraColumn);
     if (!st->binds.empty() && mysql_stmt_bind_result(st->stmt, st->binds.data()) != 0) {
         error = errorOf(st->stmt);
@@ -278,15 +284,8 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
 
 Error Connection::execute(std::string_view sql, std::span<const Param> params, std::uint64_t* insertId) {
     Error error;
-    Statement* st = prepare(sql, error);
+    Statement* st = run(sql, params, error);
     if (!st) return error;
-    ParamBinds& pb = tlsParams;
-    pb.set(params);
-    if ((!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) || mysql_stmt_execute(st->stmt) != 0) {
-        error = errorOf(st->stmt);
-        mysql_stmt_reset(st->stmt);
-        return error;
-    }
     if (insertId) *insertId = mysql_stmt_insert_id(st->stmt);
     return error;
 }

@@ -41,6 +41,9 @@ public:
 private:
     Connection() = default;
     Statement* prepare(std::string_view sql, Error& error);
+    // Prepares (or reuses) the statement, binds the parameters and executes it;
+    // nullptr with the error when any step fails.
+    Statement* run(std::string_view sql, std::span<const Param> params, Error& error);
 
     struct Hash {
         using is_transparent = void;

@@ -60,39 +60,15 @@ public:
     // when no row matches or the query fails.
     template <class R, class V>
     Status firstWhere(R& out, std::string_view condition, const V& value) {
-        const auto& l = detail::layoutOf<R>();
         const detail::Param p[] = {detail::toParam(value)};
-        R row{};
-        bool found = false;
-        struct Ctx { R* row; bool* found; } ctx{&row, &found};
-        Status s = select(firstWhereSql(l.table, condition), l.fields, p, {},
-                          [](void* c, const detail::Cell* cells) {
-                              auto& x = *static_cast<Ctx*>(c);
-                              detail::assignRow(*x.row, cells);
-                              *x.found = true;
-                          },
-                          &ctx);
-        if (s && found) out = std::move(row);
-        return s;
+        return firstRow(out, firstWhereSql(detail::layoutOf<R>().table, condition), p);
     }
 
     // The row whose `id` is `key`; a negative key matches no row.
     template <class R>
     Status firstByKey(R& out, std::int64_t key) {
-        const auto& l = detail::layoutOf<R>();
         const detail::Param p[] = {detail::toParam(key)};
-        R row{};
-        bool found = false;
-        struct Ctx { R* row; bool* found; } ctx{&row, &found};
-        Status s = select(l.firstByKey, l.fields, p, {},
-                          [](void* c, const detail::Cell* cells) {
-                              auto& x = *static_cast<Ctx*>(c);
-                              detail::assignRow(*x.row, cells);
-                              *x.found = true;
-                          },
-                          &ctx);
-        if (s && found) out = std::move(row);
-        return s;
+        return firstRow(out, detail::layoutOf<R>().firstByKey, p);
     }
 
     // Inserts one row: every described column in declaration order, `id` left out
@@ -156,6 +132,23 @@ private:
                   detail::RowSink sink, void* context);
     // Runs a statement that returns no rows; `insertId` receives the id it assigned.
     Status execute(std::string_view sql, std::span<const detail::Param> params, std::uint64_t* insertId);
+
+    // The first row the query gives, into `out`; `out` stays as it is when there is none.
+    template <class R>
+    Status firstRow(R& out, std::string_view sql, std::span<const detail::Param> params) {
+        R row{};
+        bool found = false;
+        struct Ctx { R* row; bool* found; } ctx{&row, &found};
+        Status s = select(sql, detail::layoutOf<R>().fields, params, {},
+                          [](void* c, const detail::Cell* cells) {
+                              auto& x = *static_cast<Ctx*>(c);
+                              detail::assignRow(*x.row, cells);
+                              *x.found = true;
+                          },
+                          &ctx);
+        if (s && found) out = std::move(row);
+        return s;
+    }
 
     std::unique_ptr<detail::Pool> pool_;
 };

@@ -13,6 +13,19 @@ namespace schedule {
 namespace json = boost::json;
 namespace {
 
+// A JSON list into `out`, each item read by `readItem`; null leaves `out` as it is.
+template <class T, class ReadItem>
+bool readList(const json::value& list, std::vector<T>& out, ReadItem readItem) {
+    if (list.is_null()) return true;
+    if (!list.is_array()) return false;
+    const auto& items = list.get_array();
+    out.assign(items.size(), T{});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!readItem(items[i], out[i])) return false;
+    }
+    return true;
+}
+
 bool readLessons(const json::value& v, LessonsJSON& out) {
     if (v.is_null()) return true;
     if (!v.is_object()) return false;
@@ -50,12 +63,7 @@ bool readGroup(const json::value& v, GroupJSON& out) {
         } else if (decode::keyIs(m.key(), "quantity")) {
             ok = decode::count(m.value(), out.Quantity);
         } else if (decode::keyIs(m.key(), "subjects")) {
-            const json::value& list = m.value();
-            if (list.is_null()) continue;
-            if (!list.is_array()) return false;
-            out.Subjects.assign(list.get_array().size(), SubjectJSON{});
-            for (std::size_t i = 0; ok && i < list.get_array().size(); ++i)
-                ok = readSubject(list.get_array()[i], out.Subjects[i]);
+            ok = readList(m.value(), out.Subjects, readSubject);
         }
         if (!ok) return false;
     }
@@ -84,12 +92,7 @@ bool decode::teacher(const json::value& v, Teacher& out) {
         if (decode::keyIs(m.key(), "name")) {
             ok = decode::text(m.value(), out.Name);
         } else if (decode::keyIs(m.key(), "cabinets")) {
-            const json::value& list = m.value();
-            if (list.is_null()) continue;
-            if (!list.is_array()) return false;
-            out.Cabinets.assign(list.get_array().size(), Cabinet{});
-            for (std::size_t i = 0; ok && i < list.get_array().size(); ++i)
-                ok = readCabinet(list.get_array()[i], out.Cabinets[i]);
+            ok = readList(m.value(), out.Cabinets, readCabinet);
         }
         if (!ok) return false;
     }
@@ -102,9 +105,8 @@ std::optional<GroupMap> decodeGroups(std::string_view text) {
     GroupMap groups;
     if (doc.is_null()) return groups;
     if (!doc.is_array()) return std::nullopt;
-    std::vector<GroupJSON> entries(doc.get_array().size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!readGroup(doc.get_array()[i], entries[i])) return std::nullopt;
+    std::vector<GroupJSON> entries;
+    if (!readList(doc, entries, readGroup)) return std::nullopt;
 
     for (const GroupJSON& e : entries) {
         // A later entry of the same name replaces the earlier group.
@@ -137,9 +139,8 @@ std::optional<TeacherMap> decodeTeachers(std::string_view text) {
     TeacherMap teachers;
     if (doc.is_null()) return teachers;
     if (!doc.is_array()) return std::nullopt;
-    std::vector<Teacher> entries(doc.get_array().size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!decode::teacher(doc.get_array()[i], entries[i])) return std::nullopt;
+    std::vector<Teacher> entries;
+    if (!readList(doc, entries, decode::teacher)) return std::nullopt;
     for (Teacher& t : entries) teachers[t.Name] = std::move(t);
     return teachers;
 }
