@@ -26,77 +26,61 @@ bool readList(const json::value& list, std::vector<T>& out, ReadItem readItem) {
     return true;
 }
 
-bool readLessons(const json::value& v, LessonsJSON& out) {
+// An object's members, each handed to `readMember(key, value)`; null reads as nothing.
+template <class ReadMember>
+bool readObject(const json::value& v, ReadMember readMember) {
     if (v.is_null()) return true;
     if (!v.is_object()) return false;
     for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (decode::keyIs(m.key(), "theory")) ok = decode::count(m.value(), out.Theory);
-        else if (decode::keyIs(m.key(), "practice")) ok = decode::count(m.value(), out.Practice);
-        else if (decode::keyIs(m.key(), "week")) ok = decode::count(m.value(), out.Week);
-        if (!ok) return false;
+        if (!readMember(std::string_view(m.key()), m.value())) return false;
     }
     return true;
+}
+
+bool readLessons(const json::value& v, LessonsJSON& out) {
+    return readObject(v, [&](std::string_view key, const json::value& value) {
+        if (decode::keyIs(key, "theory")) return decode::count(value, out.Theory);
+        if (decode::keyIs(key, "practice")) return decode::count(value, out.Practice);
+        if (decode::keyIs(key, "week")) return decode::count(value, out.Week);
+        return true;
+    });
 }
 
 bool readSubject(const json::value& v, SubjectJSON& out) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
-    for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (decode::keyIs(m.key(), "name")) ok = decode::text(m.value(), out.Name);
-        else if (decode::keyIs(m.key(), "teacher")) ok = decode::text(m.value(), out.Teacher);
-        else if (decode::keyIs(m.key(), "is_computer")) ok = decode::boolean(m.value(), out.IsComputer);
-        else if (decode::keyIs(m.key(), "lessons")) ok = readLessons(m.value(), out.Lessons);
-        if (!ok) return false;
-    }
-    return true;
+    return readObject(v, [&](std::string_view key, const json::value& value) {
+        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
+        if (decode::keyIs(key, "teacher")) return decode::text(value, out.Teacher);
+        if (decode::keyIs(key, "is_computer")) return decode::boolean(value, out.IsComputer);
+        if (decode::keyIs(key, "lessons")) return readLessons(value, out.Lessons);
+        return true;
+    });
 }
 
 bool readGroup(const json::value& v, GroupJSON& out) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
-    for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (decode::keyIs(m.key(), "name")) {
-            ok = decode::text(m.value(), out.Name);
-        } else if (decode::keyIs(m.key(), "quantity")) {
-            ok = decode::count(m.value(), out.Quantity);
-        } else if (decode::keyIs(m.key(), "subjects")) {
-            ok = readList(m.value(), out.Subjects, readSubject);
-        }
-        if (!ok) return false;
-    }
-    return true;
+    return readObject(v, [&](std::string_view key, const json::value& value) {
+        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
+        if (decode::keyIs(key, "quantity")) return decode::count(value, out.Quantity);
+        if (decode::keyIs(key, "subjects")) return readList(value, out.Subjects, readSubject);
+        return true;
+    });
 }
 
 bool readCabinet(const json::value& v, Cabinet& out) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
-    for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (decode::keyIs(m.key(), "name")) ok = decode::text(m.value(), out.Name);
-        else if (decode::keyIs(m.key(), "is_computer")) ok = decode::boolean(m.value(), out.IsComputer);
-        if (!ok) return false;
-    }
-    return true;
+    return readObject(v, [&](std::string_view key, const json::value& value) {
+        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
+        if (decode::keyIs(key, "is_computer")) return decode::boolean(value, out.IsComputer);
+        return true;
+    });
 }
 
 }  // namespace
 
 bool decode::teacher(const json::value& v, Teacher& out) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
-    for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (decode::keyIs(m.key(), "name")) {
-            ok = decode::text(m.value(), out.Name);
-        } else if (decode::keyIs(m.key(), "cabinets")) {
-            ok = readList(m.value(), out.Cabinets, readCabinet);
-        }
-        if (!ok) return false;
-    }
-    return true;
+    return readObject(v, [&](std::string_view key, const json::value& value) {
+        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
+        if (decode::keyIs(key, "cabinets")) return readList(value, out.Cabinets, readCabinet);
+        return true;
+    });
 }
 
 std::optional<GroupMap> decodeGroups(std::string_view text) {
