@@ -98,6 +98,10 @@ bool parseParams(std::string_view params, Dsn& dsn, std::string& error) {
 }  // namespace
 
 std::optional<Dsn> parseDsn(std::string_view text, std::string& error) {
+    if (text.empty()) {
+        error = "invalid DSN: no data source name is set (TIMETABLE_DSN)";
+        return std::nullopt;
+    }
     Dsn dsn;
     std::size_t slash = text.rfind('/');
     // The slash of a unix socket path lies inside the parentheses; the database name
