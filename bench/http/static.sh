@@ -7,7 +7,7 @@
 set -u
 
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${BENCH_BUILD:-$REPO/build-release}
+BUILD=$(realpath -m "${BENCH_BUILD:-$REPO/build-release}")
 DURATION=${BENCH_DURATION:-10s}
 TMP=$(mktemp -d /tmp/http-bench-XXXXXX)
 chmod 755 "$TMP"  # nginx workers run as an unprivileged user
@@ -64,6 +64,7 @@ PORT=$(free_port)
 SERVER_PID=$!
 SUBJECT="timetable-server"
 if ! wait_for_port "$PORT"; then
+    say "timetable-server did not listen; its output:"; cat "$TMP/server.out" "$TMP/server.err"
     kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null
     SERVER_PID=
     # The service has no route table yet: measure the platform behind a small
