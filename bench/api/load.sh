@@ -45,13 +45,15 @@ echo "== database throughput ($CLIENTS clients, ${DURATION}s each)"
 g++ -O2 -std=c++20 -I"$root/src" "$root/bench/api/db_clients.cpp" "$root"/src/db/*.cpp \
   $(pkg-config --cflags --libs libmariadb) -pthread -o "$work/db_clients" || { echo "db_clients did not build"; exit 0; }
 declare -A raw
-for mode in raw-point raw-list layer-point layer-list raw-insert; do
+yardstick() {  # mode: the database's own throughput through db_clients
+  local mode=$1
   raw[$mode]=$("$work/db_clients" "$mode" "$dsn" "$DURATION" "$CLIENTS" 2>/dev/null | grep -E '^[0-9]+$' | tail -1 || true)
   raw[$mode]=${raw[$mode]:-0}
   printf '%-12s %10s queries/s\n' "$mode" "${raw[$mode]}"
-done
-# Back to the 200 seeded teachers for the endpoints.
-"$root/scripts/db" root "$work/db" timetable -e 'DELETE FROM `teacher` WHERE `id` > 200'
+}
+# The insert yardstick runs after the reads of the endpoints, so that the rows it
+# adds neither change what the reads return nor leave the server purging under them.
+for mode in raw-point raw-list layer-point layer-list; do yardstick "$mode"; done
 echo "(raw-*: plain Connector/C prepared statements; layer-*: the same reads through db::Database —"
 echo " layer-point is largestIdAndRow, the one statement behind GET /api/teacher/ID)"
 
@@ -92,6 +94,8 @@ measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
 measure "GET /api/teacher/100" /api/teacher/100 raw-point
 measure "GET /api/classroom/computer" /api/classroom/computer raw-point
 measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
+yardstick raw-insert >/dev/null
 measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
+echo "(raw-insert: ${raw[raw-insert]} inserts/s)"
 
 echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
