@@ -144,7 +144,7 @@ void servePage(http::ResponseWriter& w, const http::Request& r, std::string_view
     }
     showRequest(r);
     w.writeHeader(200);
-    w.write(*output);
+    w.write(std::move(*output));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void replyResult(http::ResponseWriter& w, std::string_view message) { replyMembe
 
 void replyJSON(http::ResponseWriter& w, std::string json) {
     json += '\n';
-    w.write(json);
+    w.write(std::move(json));
 }
 
 }  // namespace api

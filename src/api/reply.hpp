@@ -36,6 +36,7 @@ void replyRecord(http::ResponseWriter& w, const R& record) {
 template <class R>
 void replyList(http::ResponseWriter& w, const std::vector<R>& list) {
     std::string out;
+    out.reserve(list.size() * 128 + 2);  // room for a typical record, so the text grows once or never
     json::appendList(out, list);
     replyJSON(w, std::move(out));
 }

@@ -25,7 +25,7 @@ void Generate(http::ResponseWriter& w, const http::Request& r) {
     // No Content-Type: the server's sniffing names the JSON text as plain text.
     std::string body = schedule::weekJSON(week);
     body += '\n';
-    w.write(body);
+    w.write(std::move(body));
 }
 
 }  // namespace api

@@ -86,4 +86,13 @@ void ResponseWriter::write(std::string_view data) {
     body_.append(data);
 }
 
+void ResponseWriter::write(std::string&& data) {
+    if (body_.empty()) {
+        if (status_ == 0) status_ = 200;
+        body_ = std::move(data);
+        return;
+    }
+    write(std::string_view(data));
+}
+
 }  // namespace http

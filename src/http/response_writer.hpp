@@ -21,6 +21,9 @@ public:
     // Sets the status; only the first call counts. Writing a body implies 200.
     void writeHeader(int status);
     void write(std::string_view data);
+    // The same, taking over the text when nothing was written yet (no copy).
+    void write(std::string&& data);
+    void write(const char* data) { write(std::string_view(data)); }
 
     int status() const { return status_ == 0 ? 200 : status_; }
     bool statusWritten() const { return status_ != 0; }
