@@ -5,8 +5,8 @@
 //   MODE: raw-point   prepared SELECT of teacher 100 over plain Connector/C
 //         raw-list    prepared SELECT of every teacher over plain Connector/C
 //         raw-insert  prepared INSERT of a teacher over plain Connector/C
-//         layer-point largestIdAndRow<Teacher>(100) through db::Database (one shared pool)
-//         layer-key   firstByKey<Teacher>(100) through db::Database
+//         layer-point firstByKey<Teacher>(100) through db::Database (one shared pool), the
+//                     read behind GET /api/teacher/ID when the row exists
 //         layer-list  findAll<Teacher> through db::Database
 // Prints "<queries per second>".
 #include <mysql.h>
@@ -113,7 +113,7 @@ bool rawLoop(const db::Dsn& dsn, Raw kind, Clock::time_point end, std::atomic<lo
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: db_clients raw-point|raw-list|raw-insert|layer-key|layer-point|layer-list DSN SECONDS CLIENTS\n");
+        std::fprintf(stderr, "usage: db_clients raw-point|raw-list|raw-insert|layer-point|layer-list DSN SECONDS CLIENTS\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -141,20 +141,11 @@ int main(int argc, char** argv) {
         threads.emplace_back([&] {
             if (mode == "raw-point" || mode == "raw-list" || mode == "raw-insert") {
                 rawLoop(*dsn, mode == "raw-list" ? Raw::List : mode == "raw-insert" ? Raw::Insert : Raw::Point, end, count);
-            } else if (mode == "layer-key") {
-                long local = 0;
-                while (Clock::now() < end) {
-                    api::Teacher t;
-                    database.firstByKey(t, 100);
-                    ++local;
-                }
-                count += local;
             } else if (mode == "layer-point") {
                 long local = 0;
                 while (Clock::now() < end) {
                     api::Teacher t;
-                    std::uint64_t largest;
-                    database.largestIdAndRow(largest, t, 100);
+                    database.firstByKey(t, 100);
                     ++local;
                 }
                 count += local;

@@ -55,7 +55,7 @@ yardstick() {  # mode: the database's own throughput through db_clients
 # adds neither change what the reads return nor leave the server purging under them.
 for mode in raw-point raw-list layer-point layer-list; do yardstick "$mode"; done
 echo "(raw-*: plain Connector/C prepared statements; layer-*: the same reads through db::Database —"
-echo " layer-point is largestIdAndRow, the one statement behind GET /api/teacher/ID)"
+echo " layer-point is firstByKey, the one statement behind GET /api/teacher/ID of an existing row)"
 
 if [ ! -x "$SERVER" ]; then
   echo "== no server at $SERVER: build it (cmake -DCMAKE_BUILD_TYPE=Release) to measure the endpoints"

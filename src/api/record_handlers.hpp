@@ -67,13 +67,14 @@ bool checkId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
     return true;
 }
 
-// GET by id on a checked route: the bound and the row come in one round trip.
+// GET by id on a checked route. A row that has the id lies within the bound by
+// definition, so the bound is read only when no row has it: one round trip for
+// every row that exists.
 template <class R>
 void replyCheckedId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
-    std::uint64_t largest = 0;
     R record{};
-    if (!settings::DB.largestIdAndRow(largest, record, id)) return replyDatabaseError(w);
-    if (!admitId(ids, id, largest)) return replyError(w, "strconv error");
+    if (!settings::DB.firstByKey(record, id)) return replyDatabaseError(w);
+    if (record.ID == 0 && id != 0 && !checkId<R>(w, id, ids)) return;
     replyRecord(w, record);
 }
 

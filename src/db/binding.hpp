@@ -77,21 +77,6 @@ void firstRowSink(void* context, const Cell* cells) {
     assignRow(*static_cast<R*>(context), cells);
 }
 
-template <class R>
-struct LargestAndRow {
-    std::uint64_t* largest;
-    R* row;
-    bool* found;
-};
-
-template <class R>
-void largestAndRowSink(void* context, const Cell* cells) {
-    auto& c = *static_cast<LargestAndRow<R>*>(context);
-    *c.largest = cells[fieldCount<R>].null ? 0 : cells[fieldCount<R>].number;
-    assignRow(*c.row, cells);
-    *c.found = true;
-}
-
 inline void largestSink(void* context, const Cell* cells) {
     *static_cast<std::uint64_t*>(context) = cells[0].null ? 0 : cells[0].number;
 }

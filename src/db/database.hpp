@@ -102,27 +102,6 @@ public:
         return select(l.largestId, {}, {}, kLargestIdColumn, &detail::largestSink, &out);
     }
 
-    // The largest id of the table and the row whose id is `key` (`out` all zero when
-    // there is none): one statement when the row exists, a second one for the
-    // largest id when it does not.
-    template <class R>
-    Status largestIdAndRow(std::uint64_t& largest, R& out, std::int64_t key) {
-        const auto& l = detail::layoutOf<R>();
-        largest = 0;
-        const detail::Param p[] = {detail::toParam(key)};
-        R row{};
-        bool found = false;
-        detail::LargestAndRow<R> ctx{&largest, &row, &found};
-        Status s = select(l.largestIdAndRow, l.fields, p, kLargestIdColumn, &detail::largestAndRowSink<R>, &ctx);
-        if (s && !found) s = largestId<R>(largest);
-        if (!s) {
-            largest = 0;
-            return s;
-        }
-        out = std::move(row);
-        return s;
-    }
-
 private:
     // Runs a query and hands each row to `sink`. Result columns are matched to
     // `fields` by name (unknown columns are ignored); `extraColumn`, when not empty,

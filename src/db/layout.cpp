@@ -46,7 +46,6 @@ void completeLayout(Layout& l) {
     l.selectAll = selectAllSql(l.table);
     l.firstByKey = firstByKeySql(l.table);
     l.largestId = largestIdSql(l.table);
-    l.largestIdAndRow = largestIdAndRowSql(l.table);
     l.insertWithId = insertSql(l.table, columns);
     l.insertWithoutId = insertSql(l.table, std::span(columns).subspan(columns.empty() ? 0 : 1));
 }

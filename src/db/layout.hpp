@@ -71,7 +71,7 @@ struct Layout {
     std::string table;
     std::vector<Field> fields;                  // declaration order
     std::vector<std::size_t> alphabetical;      // field indexes by column name
-    std::string selectAll, firstByKey, largestId, largestIdAndRow, insertWithId, insertWithoutId;
+    std::string selectAll, firstByKey, largestId, insertWithId, insertWithoutId;
 };
 
 // Builds the statement texts and the alphabetical order from table and fields.

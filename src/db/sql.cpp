@@ -75,12 +75,4 @@ std::string largestIdSql(std::string_view table) {
     return "SELECT MAX(`id`) AS " + quoteIdentifier(kLargestIdColumn) + " FROM " + quoteIdentifier(table);
 }
 
-std::string largestIdAndRowSql(std::string_view table) {
-    // The aggregate rides along as a scalar subquery on the row of the key: as cheap
-    // as a point select plus an index dive. No row with the key gives no row at all.
-    const std::string t = quoteIdentifier(table);
-    return "SELECT (SELECT MAX(`id`) FROM " + t + ") AS " + quoteIdentifier(kLargestIdColumn) + ", `r`.* FROM " + t +
-           " AS `r` WHERE `r`.`id` = ?";
-}
-
 }  // namespace db

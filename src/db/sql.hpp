@@ -25,6 +25,5 @@ std::string firstByKeySql(std::string_view table);
 std::string insertSql(std::string_view table, std::span<const std::string_view> columns);
 std::string updateSql(std::string_view table, std::span<const std::string_view> columns);
 std::string largestIdSql(std::string_view table);
-std::string largestIdAndRowSql(std::string_view table);
 
 }  // namespace db

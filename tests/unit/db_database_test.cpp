@@ -169,11 +169,6 @@ TEST_F(DbDatabase, LargestIdAndTheRowOfAKey) {
     std::uint64_t largest = 99;
     ASSERT_TRUE(db.largestId<api::Lesson>(largest));
     EXPECT_EQ(largest, 0u);  // empty table
-    api::Lesson row{5, "x", "y"};
-    ASSERT_TRUE(db.largestIdAndRow(largest, row, 1));
-    EXPECT_EQ(largest, 0u);
-    EXPECT_EQ(row.ID, 0u);
-    EXPECT_EQ(row.Timestart, "");
 
     for (std::uint64_t id : {2u, 3u, 40u}) {
         api::Lesson l{id, "08:" + std::to_string(id), "09:00"};
@@ -189,8 +184,7 @@ TEST_F(DbDatabase, LargestIdAndTheRowOfAKey) {
     };
     for (Case c : {Case{3, 3, "08:3"}, Case{40, 40, "08:40"}, Case{4, 0, ""}, Case{-3, 0, ""}}) {
         api::Lesson got;
-        ASSERT_TRUE(db.largestIdAndRow(largest, got, c.key));
-        EXPECT_EQ(largest, 40u) << c.key;
+        ASSERT_TRUE(db.firstByKey(got, c.key));
         EXPECT_EQ(got.ID, c.id) << c.key;
         EXPECT_EQ(got.Timestart, c.start) << c.key;
     }
@@ -204,9 +198,8 @@ TEST_F(DbDatabase, NullColumnsReadAsZeroAndUnknownColumnsAreIgnored) {
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].Name, "");
     EXPECT_EQ(types[1].Name, "Лекция");
-    std::uint64_t largest = 0;
     api::Subjecttype one;
-    ASSERT_TRUE(database->largestIdAndRow(largest, one, 1));
+    ASSERT_TRUE(database->firstByKey(one, 1));
     EXPECT_EQ(one.ID, 1u);
     EXPECT_EQ(one.Name, "");
 }
@@ -292,7 +285,7 @@ TEST_F(DbDatabase, FailedOpenClosesTheHandleForGood) {
         db::Status read = closed.findAll(list);
         db::Status write = closed.create(t);
         std::uint64_t largest = 5;
-        db::Status aggregate = closed.largestIdAndRow(largest, t, 1);
+        db::Status aggregate = closed.largestId<api::Teacher>(largest);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(read.error(), "sql: database is closed") << c.name;
         EXPECT_EQ(write.error(), "sql: database is closed") << c.name;
@@ -322,8 +315,7 @@ TEST_F(DbDatabase, ConcurrentUseFromManyThreads) {
             for (int i = 0; i < 40; ++i) {
                 const std::int64_t key = 1 + (t + i) % 20;
                 api::Specialty s;
-                std::uint64_t largest = 0;
-                if (!db.largestIdAndRow(largest, s, key)) ++failures;
+                if (!db.firstByKey(s, key)) ++failures;
                 if (s.ID != static_cast<std::uint64_t>(key) || s.Name != "Спец " + std::to_string(key)) ++wrong;
                 if (i % 10 == 0) {
                     std::vector<api::Specialty> all;

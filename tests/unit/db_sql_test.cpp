@@ -56,16 +56,13 @@ TEST(DbSql, StatementTextsOfTheOperations) {
     EXPECT_EQ(l.insertWithoutId,
               "INSERT INTO `classroom` (`placequantity`,`iscomputer`,`id_building`,`name`) VALUES (?,?,?,?)");
     EXPECT_EQ(l.largestId, "SELECT MAX(`id`) AS `largest_id` FROM `classroom`");
-    EXPECT_EQ(l.largestIdAndRow,
-              "SELECT (SELECT MAX(`id`) FROM `classroom`) AS `largest_id`, `r`.* FROM `classroom` AS `r` "
-              "WHERE `r`.`id` = ?");
     const std::string_view columns[] = {"id", "name"};
     EXPECT_EQ(db::updateSql(l.table, columns), "UPDATE `classroom` SET `id` = ?,`name` = ? WHERE `id` = ?");
 }
 
 TEST(DbSql, GroupTableIsQuotedEverywhere) {
     const auto& l = db::detail::layoutOf<api::Group>();
-    for (const std::string* sql : {&l.selectAll, &l.firstByKey, &l.largestId, &l.largestIdAndRow, &l.insertWithId})
+    for (const std::string* sql : {&l.selectAll, &l.firstByKey, &l.largestId, &l.insertWithId})
         EXPECT_NE(sql->find("`group`"), std::string::npos) << *sql;
 }
 
