@@ -56,13 +56,10 @@ void GetGroupBySpecialty(W& w, const Req& r) {
     if (!enterGetOnly(w, r)) return;
     std::int64_t specialty = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/group/specialty/"), specialty)) return;
+    // The database keeps only the specialty's groups, in its own order.
     std::vector<Group> groups;
-    if (!settings::DB.findAll(groups)) return replyDatabaseError(w);
-    std::vector<Group> kept;
-    for (Group& group : groups) {
-        if (group.IDSpecialty == static_cast<std::uint64_t>(specialty)) kept.push_back(std::move(group));
-    }
-    replyListOrNull(w, kept);
+    if (!settings::DB.findWhere(groups, "id_specialty = ?", specialty)) return replyDatabaseError(w);
+    replyListOrNull(w, groups);
 }
 
 // Reached through the semester route, which has reported the request already.
