@@ -1,12 +1,14 @@
 // The service's entry: opens the database, creates the log files, registers the
 // route table and serves HTTP on the port given as the one argument.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
+#include "api/access.hpp"
 #include "api/management.hpp"
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
@@ -17,10 +19,12 @@
 
 namespace {
 
-// Creates (or empties) a log file; false when it cannot be created.
+// Creates (or empties) a log file; false when it cannot be created. Logs name
+// clients and what they asked for: readable by the owner and its group only.
 bool createLogFile(const char* file) {
-    const int fd = ::open(file, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(file, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);
     if (fd < 0) return false;
+    (void)::fchmod(fd, 0640);
     ::close(fd);
     return true;
 }
@@ -77,6 +81,12 @@ void registerRoutes(http::ServeMux& mux) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
+    if (!accessRule) {
+        const std::string message = accessRule.error() + "\n";
+        (void)!::write(STDERR_FILENO, message.data(), message.size());
+        return 2;
+    }
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
     if (const std::string error = settings::DB.open(setting("TIMETABLE_DSN")); !error.empty()) {
@@ -115,9 +125,8 @@ int main(int argc, char** argv) {
     api::PrintConsole("Server is listening");
     api::consoleLine(port);
 
-    const std::string error = http::listenAndServe(":" + port, [&mux](http::ResponseWriter& w, const http::Request& r) {
-        mux.serve(w, r);
-    });
+    const http::Handler serve = [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); };
+    const std::string error = http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve));
     const std::string message = error + "\n";
     (void)!::write(STDERR_FILENO, message.data(), message.size());
     return 1;

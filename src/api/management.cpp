@@ -34,11 +34,25 @@ std::string twelveHourTime(std::time_t t) {
     return buf;
 }
 
+std::string_view cutForLog(std::string_view text) {
+    if (text.size() <= MAX_LOGGED_BYTES) return text;
+    std::size_t end = MAX_LOGGED_BYTES;
+    // Never end inside a UTF-8 sequence: back off over its continuation bytes.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string cutMarker(std::size_t size) {
+    if (size <= MAX_LOGGED_BYTES) return {};
+    return "...[cut: " + std::to_string(size) + " bytes]";
+}
+
 std::string printablePath(std::string_view path) {
     static constexpr char hex[] = "0123456789ABCDEF";
+    const std::string_view kept = cutForLog(path);
     std::string out;
-    out.reserve(path.size());
-    for (const char ch : path) {
+    out.reserve(kept.size());
+    for (const char ch : kept) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) {
             out += '%';
@@ -48,6 +62,7 @@ std::string printablePath(std::string_view path) {
             out += ch;
         }
     }
+    out += cutMarker(path.size());
     return out;
 }
 

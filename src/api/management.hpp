@@ -35,8 +35,20 @@ void consoleSpacedLine(std::initializer_list<std::string_view> parts);
 std::string shortTime(std::time_t t);
 std::string twelveHourTime(std::time_t t);
 
+// Longest outside text (a path, a rejected value) written whole to a console or
+// log line; a longer one is cut, so that one request cannot flood the logs.
+inline constexpr std::size_t MAX_LOGGED_BYTES = 2048;
+
+// The first MAX_LOGGED_BYTES of `text` (less, to end on a whole UTF-8 character).
+std::string_view cutForLog(std::string_view text);
+
+// What follows a cut text: "...[cut: N bytes]" naming the whole size; empty when
+// the text was not cut.
+std::string cutMarker(std::size_t size);
+
 // A request path as it may appear in console and log lines: control bytes are
-// percent-escaped so that no request can forge a line or send terminal escapes.
+// percent-escaped so that no request can forge a line or send terminal escapes,
+// and a long path is cut with the marker.
 std::string printablePath(std::string_view path);
 
 enum class LogWrite { ok, openFailed, writeFailed };

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "api/management.hpp"
+
 namespace api {
 namespace {
 
@@ -10,7 +12,7 @@ namespace {
 std::string quoted(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (const char ch : text) {
+    for (const char ch : cutForLog(text)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -24,6 +26,7 @@ std::string quoted(std::string_view text) {
         }
     }
     out += '"';
+    out += cutMarker(text.size());
     return out;
 }
 

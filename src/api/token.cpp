@@ -97,7 +97,8 @@ std::optional<std::vector<token>> parseTokens(std::string_view text, std::string
     return list;
 }
 
-// Compares in time that depends on the lengths only, never on where the texts differ.
+}  // namespace
+
 bool sameSecret(std::string_view a, std::string_view b) {
     unsigned char diff = a.size() == b.size() ? 0 : 1;
     const std::size_t n = std::max(a.size(), b.size());
@@ -108,8 +109,6 @@ bool sameSecret(std::string_view a, std::string_view b) {
     }
     return diff == 0;
 }
-
-}  // namespace
 
 std::vector<token> getTokens(const char* file) {
     std::string error;
@@ -133,7 +132,7 @@ bool CheckToken(const http::Request& r, const char* file) {
     }
     bool granted = false;
     for (const auto& entry : getTokens(file)) {
-        granted |= sameSecret(entry.Token, presented);
+        granted |= !entry.Token.empty() && sameSecret(entry.Token, presented);
     }
     return granted;
 }

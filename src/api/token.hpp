@@ -1,6 +1,7 @@
 #pragma once
 // Access tokens: the list in tokens.json and the bearer-token check.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http/request.hpp"
@@ -16,7 +17,11 @@ struct token {
 // error line) when the file cannot be read or is not a JSON array of entries.
 std::vector<token> getTokens(const char* file = "tokens.json");
 
-// True when the request's Authorization header presents a listed token.
+// Compares in time that depends on the lengths only, never on where the texts differ.
+bool sameSecret(std::string_view a, std::string_view b);
+
+// True when the request's Authorization header presents a listed token. An entry
+// without a token never matches: an empty secret would admit a request without one.
 bool CheckToken(const http::Request& r, const char* file = "tokens.json");
 
 }  // namespace api

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "json/record.hpp"
+#include "json/surrogates.hpp"
 #include "json/utf8.hpp"
 
 namespace json::detail {
@@ -180,6 +181,9 @@ private:
 
 std::string readFields(std::string_view body, std::span<const FieldRef> fields) {
     if (body.empty()) return "empty body";
+    // A lone surrogate escape reads as U+FFFD instead of failing the record.
+    const std::optional<std::string> repaired = replaceLoneSurrogates(body);
+    if (repaired) body = *repaired;
     boost::json::parse_options options;
     options.allow_invalid_utf8 = true;  // replaced by U+FFFD like the standard platform does
     options.max_depth = 10000;

@@ -64,3 +64,22 @@ def test_removed_log_files_are_not_made_again(svc):
     errors = [line for line in new if "Error: " in line]
     assert len(errors) == 2 and errors[0] == errors[1]
     assert os.listdir(os.path.join(svc.workdir, "log")) == []
+
+
+def test_long_paths_and_rejected_values_are_cut_everywhere(svc):
+    tail = "Ж" * 600 + "y" * 900_000  # the cut falls among two-byte characters
+    svc.get("/api/classroom/" + tail)
+    svc.get("/plan/" + "z" * 5000)
+    marker = re.compile(r"\.\.\.\[cut: \d+ bytes\]")
+    for text in (svc.console(), svc.log("Requests_API.log"), svc.log("Requests_URL.log"), svc.log("error.log")):
+        assert len(text) < 20_000
+        assert "y" * 3000 not in text and "z" * 3000 not in text
+    for name in ("Requests_API.log", "error.log"):
+        lines = svc.log(name).splitlines()
+        assert lines and all(marker.search(line) for line in lines), name
+        assert "\ufffd" not in svc.log(name)
+
+
+def test_log_files_are_not_world_readable(svc):
+    for name in ("Requests_API.log", "Requests_URL.log", "error.log"):
+        assert os.stat(os.path.join(svc.workdir, "log", name)).st_mode & 0o777 == 0o640

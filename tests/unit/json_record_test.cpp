@@ -114,6 +114,27 @@ TEST(JsonRecordReader, InvalidUtf8InTextsBecomesReplacementCharacters) {
     }
 }
 
+// An escape naming half of a surrogate pair reads as U+FFFD; whole pairs and
+// look-alikes outside strings or behind an escaped backslash stay as they are.
+TEST(JsonRecordReader, LoneSurrogateEscapesBecomeReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(\ud800)", "\xef\xbf\xbd"},
+        {R"(\udc00x)", "\xef\xbf\xbdx"},
+        {R"(\uD800\u0041)", "\xef\xbf\xbd" "A"},
+        {R"(\ud800\ud800)", "\xef\xbf\xbd\xef\xbf\xbd"},
+        {R"(\udbff\udfff)", "\xf4\x8f\xbf\xbf"},
+        {R"(a\\ud800)", "a\\ud800"},
+        {R"(\"\udc00)", "\"\xef\xbf\xbd"},
+    };
+    for (const auto& [escaped, read] : cases) {
+        auto r = json::readRecord<api::Building>(R"({"ID":3,"Address":")" + escaped + "\"}");
+        ASSERT_TRUE(r) << escaped;
+        EXPECT_EQ(r->Address, read) << escaped;
+        EXPECT_EQ(r->ID, 3);
+    }
+    EXPECT_FALSE(json::readRecord<api::Building>(R"({"Address":\ud800})"));
+}
+
 TEST(JsonRecordReader, FailureNamesTheReason) {
     auto r = json::readRecord<api::Classroom>(R"({"Iscomputer":"yes"})");
     ASSERT_FALSE(r);

@@ -1,0 +1,49 @@
+#include "api/access.hpp"
+
+#include "api/management.hpp"
+#include "api/reply.hpp"
+#include "api/request_words.hpp"
+#include "api/token.hpp"
+
+namespace api {
+
+boost::system::result<AccessRule, std::string> parseAccessRule(std::string_view value) {
+    if (value.empty() || value == "off") return AccessRule::off;
+    if (value == "writes") return AccessRule::writes;
+    if (value == "all") return AccessRule::all;
+    return boost::system::result<AccessRule, std::string>(
+        boost::system::in_place_error,
+        "TIMETABLE_AUTH must be off, writes or all, not \"" + printablePath(value) + "\"");
+}
+
+bool needsToken(AccessRule rule, const http::Request& r) {
+    if (rule == AccessRule::off || !r.path.starts_with("/api/")) return false;
+    if (rule == AccessRule::all) return r.path != "/api/";
+    return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update;
+}
+
+bool presentsBearerToken(const http::Request& r, const char* file) {
+    constexpr std::string_view kScheme = "Bearer ";
+    const std::string_view header = r.header("Authorization");
+    if (!header.starts_with(kScheme) || header.size() == kScheme.size()) return false;
+    const std::string_view presented = header.substr(kScheme.size());
+    bool granted = false;
+    for (const auto& entry : getTokens(file)) {
+        granted |= !entry.Token.empty() && sameSecret(entry.Token, presented);
+    }
+    return granted;
+}
+
+http::Handler withAccessRule(AccessRule rule, http::Handler next) {
+    if (rule == AccessRule::off) return next;
+    return [rule, next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
+        if (!needsToken(rule, r) || presentsBearerToken(r)) return next(w, r);
+        showAPIRequest(r);
+        setJSONContentType(w);
+        w.setHeader("WWW-Authenticate", "Bearer");
+        w.writeHeader(401);
+        replyError(w, "unauthorized");
+    };
+}
+
+}  // namespace api
