@@ -9,6 +9,7 @@
 #include <string>
 
 #include "api/access.hpp"
+#include "api/api_log.hpp"
 #include "api/management.hpp"
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
@@ -35,27 +36,28 @@ const char* setting(const char* name) {
 }
 
 void registerRoutes(http::ServeMux& mux) {
-    mux.handle("/api/teacher/", api::TeacherRoute);
-    mux.handle("/api/classroom/", api::ClassroomRoute);
-    mux.handle("/api/classroom/computer", api::GetClassroomByComputer);
-    mux.handle("/api/classroom/lecture", api::GetClassroomByComputer);
-    mux.handle("/api/classroom/name/", api::ClassroomByNumber);
-    mux.handle("/api/group/", api::GroupRoute);
-    mux.handle("/api/group/specialty/", api::GetGroupBySpecialty);
-    mux.handle("/api/schedule/generate", api::Generate);
-    mux.handle("/api/subject/module/", api::GetSubjectByModule);
-    mux.handle("/api/subject/", api::SubjectRoute);
-    mux.handle("/api/module/", api::ModuleApi);
-    mux.handle("/api/cycle/", api::CycleApi);
-    mux.handle("/api/specialty/", api::SpecialtyRoute);
-    mux.handle("/api/building/", api::GetBuilding);
-    mux.handle("/api/groupschedule/", api::ScheduleOfGroupRoute);
-    mux.handle("/api/bellschedule/", api::BellScheduleRoute);
-    mux.handle("/api/attestation/", api::AttestationRoute);
-    mux.handle("/api/semester/", api::SemesterRoute);
-    mux.handle("/api/studyplan/", api::StudyplanRoute);
-    mux.handle("/api/subjectofplan/", api::SubjectofplanRoute);
-    mux.handle("/api/subjecttype/", api::SubjecttypeRoute);
+    using api::withApiLog;
+    mux.handle("/api/teacher/", withApiLog(api::TeacherRoute));
+    mux.handle("/api/classroom/", withApiLog(api::ClassroomRoute));
+    mux.handle("/api/classroom/computer", withApiLog(api::GetClassroomByComputer));
+    mux.handle("/api/classroom/lecture", withApiLog(api::GetClassroomByComputer));
+    mux.handle("/api/classroom/name/", withApiLog(api::ClassroomByNumber));
+    mux.handle("/api/group/", withApiLog(api::GroupRoute));
+    mux.handle("/api/group/specialty/", withApiLog(api::GetGroupBySpecialty));
+    mux.handle("/api/schedule/generate", withApiLog(api::Generate, api::BodyType::sniffed));
+    mux.handle("/api/subject/module/", withApiLog(api::GetSubjectByModule));
+    mux.handle("/api/subject/", withApiLog(api::SubjectRoute));
+    mux.handle("/api/module/", withApiLog(api::ModuleApi));
+    mux.handle("/api/cycle/", withApiLog(api::CycleApi));
+    mux.handle("/api/specialty/", withApiLog(api::SpecialtyRoute));
+    mux.handle("/api/building/", withApiLog(api::GetBuilding));
+    mux.handle("/api/groupschedule/", withApiLog(api::ScheduleOfGroupRoute));
+    mux.handle("/api/bellschedule/", withApiLog(api::BellScheduleRoute));
+    mux.handle("/api/attestation/", withApiLog(api::AttestationRoute));
+    mux.handle("/api/semester/", withApiLog(api::SemesterRoute));
+    mux.handle("/api/studyplan/", withApiLog(api::StudyplanRoute));
+    mux.handle("/api/subjectofplan/", withApiLog(api::SubjectofplanRoute));
+    mux.handle("/api/subjecttype/", withApiLog(api::SubjecttypeRoute));
     mux.handle("/api/logs", web::testPage);
     mux.handle("/api/getteachers", api::GetDataTeachers);
     mux.handle("/api/getgroups/", api::GetDataGroups);

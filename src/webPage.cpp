@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
+#include <span>
 #include <kainjow/mustache.hpp>
 #include <mutex>
 #include <optional>
@@ -16,6 +16,7 @@
 
 #include "api/management.hpp"
 #include "api/token.hpp"
+#include "files/whole_file.hpp"
 #include "color/color.hpp"
 #include "http/error_reply.hpp"
 #include "http/file_server.hpp"
@@ -28,26 +29,6 @@ namespace {
 namespace mustache = kainjow::mustache;
 
 std::string boardURL;
-
-// Reads a template file whole; nullopt with the reason when it cannot be read.
-std::optional<std::string> readTemplate(const std::string& file, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = file + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[16384];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-    const int readErrno = errno;
-    ::close(fd);
-    if (n < 0) {
-        error = file + ": " + std::strerror(readErrno);
-        return std::nullopt;
-    }
-    return text;
-}
 
 // The name by which a page includes a file of its set: "html/nav.html" is "nav".
 std::string partialName(const std::string& file) {
@@ -77,7 +58,7 @@ struct FileStamp {
     }
 };
 
-std::optional<std::vector<FileStamp>> stampsOf(std::initializer_list<const char*> files) {
+std::optional<std::vector<FileStamp>> stampsOf(std::span<const char* const> files) {
     std::vector<FileStamp> stamps;
     stamps.reserve(files.size());
     for (const char* file : files) {
@@ -98,17 +79,17 @@ std::mutex renderedLock;
 std::unordered_map<std::string_view, RenderedPage> rendered;
 
 // Loads and parses the page set and runs the first file with the others as
-// partials; nullopt with the reason when a file cannot be read or parsed.
-std::optional<std::string> renderPage(std::initializer_list<const char*> files, std::string& error) {
+// partials; the reason when a file cannot be read or parsed.
+boost::system::result<std::string, std::string> renderPage(std::span<const char* const> files) {
+    using Rendered = boost::system::result<std::string, std::string>;
     std::optional<mustache::mustache> page;
     mustache::data partials;
     for (const char* file : files) {
-        auto text = readTemplate(file, error);
-        if (!text) return std::nullopt;
+        auto text = files::readWholeFile(file);
+        if (!text) return Rendered(boost::system::in_place_error, text.error());
         mustache::mustache parsed(*text);
         if (!parsed.is_valid()) {
-            error = std::string(file) + ": " + parsed.error_message();
-            return std::nullopt;
+            return Rendered(boost::system::in_place_error, std::string(file) + ": " + parsed.error_message());
         }
         if (page) {
             partials.set(partialName(file), mustache::partial([t = std::move(*text)] { return t; }));
@@ -116,11 +97,11 @@ std::optional<std::string> renderPage(std::initializer_list<const char*> files, 
             page.emplace(std::move(parsed));
         }
     }
-    return page->render(partials);
+    return Rendered(boost::system::in_place_value, page->render(partials));
 }
 
 void servePage(http::ResponseWriter& w, const http::Request& r, std::string_view route,
-               std::initializer_list<const char*> files) {
+               std::span<const char* const> files) {
     if (r.path != route) {
         notFoundRedirect(w, r);
         return;
@@ -134,9 +115,9 @@ void servePage(http::ResponseWriter& w, const http::Request& r, std::string_view
         }
     }
     if (!output) {
-        std::string error;
-        output = renderPage(files, error);
-        if (!output) return internalError(w, r, error);
+        auto fresh = renderPage(files);
+        if (!fresh) return internalError(w, r, fresh.error());
+        output = std::move(*fresh);
         if (stamps) {
             std::lock_guard lock(renderedLock);
             rendered[route] = RenderedPage{*stamps, *output};
@@ -173,26 +154,31 @@ void notFoundRedirect(http::ResponseWriter& w, const http::Request& r) {
 
 void setBoardURL(std::string url) { boardURL = std::move(url); }
 
-#define PAGE(handler, route, page, ...)                                  \
-    void handler(http::ResponseWriter& w, const http::Request& r) {      \
-        servePage(w, r, route, {page, ##__VA_ARGS__});                   \
-    }
+namespace {
 
-PAGE(planPage, "/plan/", "html/index.html", "html/nav.html", "html/head.html")
-PAGE(loginPage, "/auth/", "html/login.html", "html/head.html")
-PAGE(specialtyPage, "/specialty/", "html/specialty.html", "html/nav.html", "html/head.html")
-PAGE(bellPage, "/bellschedule/", "html/bellschedule.html", "html/nav.html", "html/head.html")
-PAGE(schedulePage, "/schedule/", "html/schedule.html", "html/nav.html", "html/head.html")
-PAGE(apiPage, "/api/", "html/api.html")
-PAGE(subjectPage, "/subject/", "html/subject.html", "html/nav.html", "html/head.html")
-PAGE(groupPage, "/group/", "html/group.html", "html/nav.html", "html/head.html")
-PAGE(groupCardPage, "/groupcard/", "html/groupcard.html", "html/nav.html", "html/head.html")
-PAGE(teacherCardPage, "/teachercard/", "html/teacherscard.html", "html/nav.html", "html/head.html")
-PAGE(cyclePage, "/cycle/", "html/cycle.html", "html/nav.html", "html/head.html")
-PAGE(teacherPage, "/teacher/", "html/teacher.html", "html/nav.html", "html/head.html")
-PAGE(classroomPage, "/classroom/", "html/classroom.html", "html/nav.html", "html/head.html")
+// The handler of one page: its route (the one path it accepts) and its page set.
+http::Handler page(std::string_view route, std::vector<const char*> files) {
+    return [route, files = std::move(files)](http::ResponseWriter& w, const http::Request& r) {
+        servePage(w, r, route, files);
+    };
+}
 
-#undef PAGE
+}  // namespace
+
+const http::Handler planPage = page("/plan/", {"html/index.html", "html/nav.html", "html/head.html"});
+const http::Handler loginPage = page("/auth/", {"html/login.html", "html/head.html"});
+const http::Handler specialtyPage = page("/specialty/", {"html/specialty.html", "html/nav.html", "html/head.html"});
+const http::Handler bellPage = page("/bellschedule/", {"html/bellschedule.html", "html/nav.html", "html/head.html"});
+const http::Handler schedulePage = page("/schedule/", {"html/schedule.html", "html/nav.html", "html/head.html"});
+const http::Handler apiPage = page("/api/", {"html/api.html"});
+const http::Handler subjectPage = page("/subject/", {"html/subject.html", "html/nav.html", "html/head.html"});
+const http::Handler groupPage = page("/group/", {"html/group.html", "html/nav.html", "html/head.html"});
+const http::Handler groupCardPage = page("/groupcard/", {"html/groupcard.html", "html/nav.html", "html/head.html"});
+const http::Handler teacherCardPage =
+    page("/teachercard/", {"html/teacherscard.html", "html/nav.html", "html/head.html"});
+const http::Handler cyclePage = page("/cycle/", {"html/cycle.html", "html/nav.html", "html/head.html"});
+const http::Handler teacherPage = page("/teacher/", {"html/teacher.html", "html/nav.html", "html/head.html"});
+const http::Handler classroomPage = page("/classroom/", {"html/classroom.html", "html/nav.html", "html/head.html"});
 
 void indexPage(http::ResponseWriter& w, const http::Request& r) { http::redirect(w, r, "/plan/", 302); }
 

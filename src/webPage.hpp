@@ -16,19 +16,20 @@ void notFoundRedirect(http::ResponseWriter& w, const http::Request& r);
 // The address of the department's kanban board ("" when not configured).
 void setBoardURL(std::string url);
 
-void planPage(http::ResponseWriter& w, const http::Request& r);
-void loginPage(http::ResponseWriter& w, const http::Request& r);
-void specialtyPage(http::ResponseWriter& w, const http::Request& r);
-void bellPage(http::ResponseWriter& w, const http::Request& r);
-void schedulePage(http::ResponseWriter& w, const http::Request& r);
-void apiPage(http::ResponseWriter& w, const http::Request& r);
-void subjectPage(http::ResponseWriter& w, const http::Request& r);
-void groupPage(http::ResponseWriter& w, const http::Request& r);
-void groupCardPage(http::ResponseWriter& w, const http::Request& r);
-void teacherCardPage(http::ResponseWriter& w, const http::Request& r);
-void cyclePage(http::ResponseWriter& w, const http::Request& r);
-void teacherPage(http::ResponseWriter& w, const http::Request& r);
-void classroomPage(http::ResponseWriter& w, const http::Request& r);
+// The page handlers: each serves its one path with its page set.
+extern const http::Handler planPage;
+extern const http::Handler loginPage;
+extern const http::Handler specialtyPage;
+extern const http::Handler bellPage;
+extern const http::Handler schedulePage;
+extern const http::Handler apiPage;
+extern const http::Handler subjectPage;
+extern const http::Handler groupPage;
+extern const http::Handler groupCardPage;
+extern const http::Handler teacherCardPage;
+extern const http::Handler cyclePage;
+extern const http::Handler teacherPage;
+extern const http::Handler classroomPage;
 
 void indexPage(http::ResponseWriter& w, const http::Request& r);
 void wekanRedirect(http::ResponseWriter& w, const http::Request& r);

@@ -1,5 +1,6 @@
 #include "api/access.hpp"
 
+#include "api/error_texts.hpp"
 #include "api/management.hpp"
 #include "api/reply.hpp"
 #include "api/request_words.hpp"
@@ -42,7 +43,7 @@ http::Handler withAccessRule(AccessRule rule, http::Handler next) {
         setJSONContentType(w);
         w.setHeader("WWW-Authenticate", "Bearer");
         w.writeHeader(401);
-        replyError(w, "unauthorized");
+        replyError(w, texts::UNAUTHORIZED);
     };
 }
 

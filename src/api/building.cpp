@@ -2,7 +2,6 @@
 // gives one. Every method is served alike.
 #include <string>
 
-#include "api/management.hpp"
 #include "api/record_handlers.hpp"
 #include "api/request_words.hpp"
 #include "api/routes.hpp"
@@ -10,8 +9,6 @@
 namespace api {
 
 void GetBuilding(W& w, const Req& r) {
-    showAPIRequest(r);
-    setJSONContentType(w);
     const std::string remainder = remainderOf(r.path, "/api/building/");
     if (remainder.empty()) return replyAll<Building>(w);
     // The remainder goes to the database as a text value; the database compares

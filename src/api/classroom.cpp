@@ -27,7 +27,7 @@ void GetClassroom(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::CLASSROOM.prefix));
     if (!id.ok) {
         showError(r, id.error);
-        return replyError(w, "strconv error");
+        return replyError(w, texts::BAD_ID);
     }
     replyWhereId<Classroom>(w, id.value);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/error_texts.hpp"
 #include "api/management.hpp"
 #include "api/reply.hpp"
 #include "api/request_words.hpp"
@@ -16,11 +17,11 @@ bool readId(http::ResponseWriter& w, const http::Request& r, const RouteShape& s
     const ParsedId parsed = parseId(remainder);
     if (!parsed.ok) {
         reportFailure(r, shape.parseFailure, parsed.error);
-        replyError(w, "strconv error");
+        replyError(w, texts::BAD_ID);
         return false;
     }
     if (parsed.value < 0) {
-        replyError(w, "strconv error");
+        replyError(w, texts::BAD_ID);
         return false;
     }
     id = parsed.value;
@@ -50,8 +51,6 @@ void run(Step step, http::ResponseWriter& w, const http::Request& r, const Route
 }  // namespace
 
 void dispatch(http::ResponseWriter& w, const http::Request& r, const RouteShape& shape) {
-    showAPIRequest(r);
-    setJSONContentType(w);
     const Verb verb = verbOf(r.method);
     if (verb == Verb::post && shape.create) return shape.create(w, r);
     if (verb == Verb::update && shape.update) return shape.update(w, r);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "api/error_texts.hpp"
 #include "api/record_handlers.hpp"
 #include "http/request.hpp"
 #include "http/response_writer.hpp"
@@ -34,7 +35,7 @@ struct RouteShape {
     Step emptyOther = Step::empty;  // the bare prefix with a method other than GET
     Step idGet = Step::idFetch;     // a non-empty remainder with GET
     Step idOther = Step::idRefuse;  // a non-empty remainder with any other method
-    std::string_view refusal = "This method is not supported";
+    std::string_view refusal = texts::NOT_SUPPORTED;
     Handler fetch = nullptr;      // for Step::fetch
     IdHandler fetchId = nullptr;  // for Step::idFetch; a bounded route's handler checks the bound itself
     // Reading an id: the report of a text that is no number; a negative id is
@@ -47,7 +48,7 @@ struct RouteShape {
     Handler subPathHandler = nullptr;
 };
 
-// Reports the request, sets the JSON content type and serves it as `shape` says.
+// Serves the request as `shape` says (the request is reported where the route is registered).
 void dispatch(http::ResponseWriter& w, const http::Request& r, const RouteShape& shape);
 
 // The id check of a checked route over the table of R, recording into `Ids` (or no state).

@@ -13,7 +13,7 @@ void GetGroups(W& w, const Req&) { replyAll<Group>(w); }
 // A remainder that is no number, or a negative one, is refused without a report.
 void GetGroup(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::GROUP.prefix));
-    if (!id.ok || id.value < 0) return replyError(w, "strconv error");
+    if (!id.ok || id.value < 0) return replyError(w, texts::BAD_ID);
     replyWhereId<Group>(w, id.value);
 }
 

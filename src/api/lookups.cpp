@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/management.hpp"
+#include "api/error_texts.hpp"
 #include "api/record_handlers.hpp"
 #include "api/request_words.hpp"
 #include "api/routes.hpp"
@@ -11,19 +11,14 @@
 namespace api {
 namespace {
 
-// The entry of the lookups that answer GET only: reports the request and sets
-// the content type; false (with the empty reply) for any other method.
-bool enterGetOnly(W& w, const Req& r) {
-    showAPIRequest(r);
-    setJSONContentType(w);
-    return verbOf(r.method) == Verb::get;
-}
+// The lookups answer GET only; any other method gets the empty reply.
+bool isGet(const Req& r) { return verbOf(r.method) == Verb::get; }
 
-// A remainder that is no number, or a negative one, gets "strconv error" alone.
+// A remainder that is no number, or a negative one, gets the bad-id reply alone.
 bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
     const ParsedId parsed = parseId(text);
     if (!parsed.ok || parsed.value < 0) {
-        replyError(w, "strconv error");
+        replyError(w, texts::BAD_ID);
         return false;
     }
     id = parsed.value;
@@ -33,7 +28,7 @@ bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
 }  // namespace
 
 void ClassroomByNumber(W& w, const Req& r) {
-    if (!enterGetOnly(w, r)) return;
+    if (!isGet(r)) return;
     Classroom room{};
     if (!settings::DB.firstWhere(room, "name = ?", remainderOf(r.path, "/api/classroom/name/"))) {
         return replyDatabaseError(w);
@@ -43,7 +38,7 @@ void ClassroomByNumber(W& w, const Req& r) {
 
 // Registered on "/api/classroom/computer" and "/api/classroom/lecture" exactly.
 void GetClassroomByComputer(W& w, const Req& r) {
-    if (!enterGetOnly(w, r)) return;
+    if (!isGet(r)) return;
     const std::string kind = remainderOf(r.path, "/api/classroom/");
     if (kind != "computer" && kind != "lecture") return;
     std::vector<Classroom> rooms;
@@ -53,7 +48,7 @@ void GetClassroomByComputer(W& w, const Req& r) {
 
 // No group of the specialty gives null, not [].
 void GetGroupBySpecialty(W& w, const Req& r) {
-    if (!enterGetOnly(w, r)) return;
+    if (!isGet(r)) return;
     std::int64_t specialty = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/group/specialty/"), specialty)) return;
     // The database keeps only the specialty's groups, in its own order.
@@ -74,7 +69,7 @@ void GetSemestersByWeeks(W& w, const Req& r) {
 }
 
 void GetSubjectByModule(W& w, const Req& r) {
-    if (!enterGetOnly(w, r)) return;
+    if (!isGet(r)) return;
     std::int64_t module = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/subject/module/"), module)) return;
     std::vector<Subject> subjects;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/error_texts.hpp"
 #include "api/management.hpp"
 #include "api/record_handlers.hpp"
 #include "api/request_words.hpp"
@@ -18,8 +19,6 @@ struct ModuleShape {
 
 template <class R>
 void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const ModuleShape& shape) {
-    setJSONContentType(w);
-    showAPIRequest(r);
     const Verb verb = verbOf(r.method);
     if (verb == Verb::post) return createFromBody<R>(w, r, shape.create);
     if (verb == Verb::update) return updateFromBody<R>(w, r, shape.update);
@@ -30,12 +29,11 @@ void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const Mo
     const ParsedId id = parseId(remainder);
     if (!id.ok) {
         showError(r, id.error);
-        return replyError(w, "strconv error");
+        return replyError(w, texts::BAD_ID);
     }
     R record{};
     if (!settings::DB.firstByKey(record, id.value)) return replyDatabaseError(w);
-    // Both endpoints answer a missing row with this text; clients compare it.
-    if (record.ID == 0) return replyError(w, "error getting teacher");
+    if (record.ID == 0) return replyError(w, texts::NO_MODULE_ROW);
     replyRecord(w, record);
 }
 

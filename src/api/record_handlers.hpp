@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/error_texts.hpp"
 #include "api/id_check.hpp"
 #include "api/records.hpp"
 #include "api/reply.hpp"
@@ -61,7 +62,7 @@ bool checkId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
         return false;
     }
     if (!admitId(ids, id, largest)) {
-        replyError(w, "strconv error");
+        replyError(w, texts::BAD_ID);
         return false;
     }
     return true;

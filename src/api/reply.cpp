@@ -1,5 +1,6 @@
 #include "api/reply.hpp"
 
+#include "api/error_texts.hpp"
 #include "json/escape.hpp"
 
 namespace api {
@@ -21,7 +22,7 @@ void setJSONContentType(http::ResponseWriter& w) { w.setHeader("Content-Type", "
 
 void replyError(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Error", message); }
 
-void replyDatabaseError(http::ResponseWriter& w) { replyError(w, "database error"); }
+void replyDatabaseError(http::ResponseWriter& w) { replyError(w, texts::DATABASE); }
 
 void replyResult(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Result", message); }
 

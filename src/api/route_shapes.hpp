@@ -23,7 +23,7 @@ void scheduleDayPath(http::ResponseWriter& w, const http::Request& r);
 
 namespace shapes {
 
-inline constexpr std::string_view NOT_GET = "It is not GET method";
+using texts::NOT_GET;
 
 inline constexpr RouteShape TEACHER{
     .prefix = "/api/teacher/", .create = CreateTeacher, .update = UpdateTeacher, .list = GetTeachers,

@@ -1,6 +1,5 @@
 #include "api/scheduleGenerator.hpp"
 
-#include "api/management.hpp"
 #include "schedule/files.hpp"
 #include "schedule/generator.hpp"
 #include "schedule/json_form.hpp"
@@ -8,7 +7,6 @@
 namespace api {
 
 void Generate(http::ResponseWriter& w, const http::Request& r) {
-    showAPIRequest(r);
     if (r.method != "GET") return;
 
     // Every request reads the files again and starts a fresh generator on Monday.

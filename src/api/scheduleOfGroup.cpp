@@ -24,7 +24,7 @@ void ScheduleOfGroupRoute(W& w, const Req& r) { dispatch(w, r, shapes::SCHEDULEO
 void scheduleDayPath(W& w, const Req& r) {
     const std::string name = remainderOf(remainderOf(r.path, shapes::SCHEDULEOFGROUP.prefix), "day/");
     if (std::find(WEEKDAYS.begin(), WEEKDAYS.end(), name) == WEEKDAYS.end()) {
-        return replyError(w, "undefined day error");
+        return replyError(w, texts::UNDEFINED_DAY);
     }
     GetScheduleByDay(w, r, name);
 }

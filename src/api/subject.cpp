@@ -13,11 +13,11 @@ void GetSubject(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::SUBJECT.prefix));
     if (!id.ok) {
         showError(r, id.error);
-        return replyError(w, "strconv error");
+        return replyError(w, texts::BAD_ID);
     }
     Subject subject{};
     if (!settings::DB.firstByKey(subject, id.value)) return replyDatabaseError(w);
-    if (subject.ID == 0) return replyError(w, "error getting subject");
+    if (subject.ID == 0) return replyError(w, texts::NO_SUBJECT);
     replyRecord(w, subject);
 }
 

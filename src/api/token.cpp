@@ -10,32 +10,10 @@
 #include <optional>
 
 #include "api/management.hpp"
+#include "files/whole_file.hpp"
 
 namespace api {
 namespace {
-
-// Reads a whole file; nullopt with the reason when it cannot be read.
-std::optional<std::string> readWhole(const char* file, std::string& error) {
-    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::string("open ") + file + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            error = std::string("read ") + file + ": " + std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
 
 // The member for `key`: the exact spelling first, then any spelling without regard to case.
 const boost::json::value* member(const boost::json::object& entry, std::string_view key) {
@@ -111,12 +89,12 @@ bool sameSecret(std::string_view a, std::string_view b) {
 }
 
 std::vector<token> getTokens(const char* file) {
-    std::string error;
-    const auto text = readWhole(file, error);
+    const auto text = files::readWholeFile(file);
     if (!text) {
-        printError(error);
+        printError(text.error());
         return {};
     }
+    std::string error;
     auto list = parseTokens(*text, error);
     if (!list) {
         printError(error);
