@@ -25,11 +25,11 @@ void GetClassrooms(W& w, const Req&) { replyAll<Classroom>(w); }
 
 void GetClassroom(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::CLASSROOM.prefix));
-    if (!id.ok) {
-        showError(r, id.error);
+    if (!id) {
+        showError(r, id.error());
         return replyError(w, texts::BAD_ID);
     }
-    replyWhereId<Classroom>(w, id.value);
+    replyWhereId<Classroom>(w, *id);
 }
 
 void CreateClassroom(W& w, const Req& r) {

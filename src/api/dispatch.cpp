@@ -15,16 +15,16 @@ namespace {
 bool readId(http::ResponseWriter& w, const http::Request& r, const RouteShape& shape, const std::string& remainder,
             std::int64_t& id) {
     const ParsedId parsed = parseId(remainder);
-    if (!parsed.ok) {
-        reportFailure(r, shape.parseFailure, parsed.error);
+    if (!parsed) {
+        reportFailure(r, shape.parseFailure, parsed.error());
         replyError(w, texts::BAD_ID);
         return false;
     }
-    if (parsed.value < 0) {
+    if (*parsed < 0) {
         replyError(w, texts::BAD_ID);
         return false;
     }
-    id = parsed.value;
+    id = *parsed;
     return true;
 }
 

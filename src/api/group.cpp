@@ -13,8 +13,8 @@ void GetGroups(W& w, const Req&) { replyAll<Group>(w); }
 // A remainder that is no number, or a negative one, is refused without a report.
 void GetGroup(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::GROUP.prefix));
-    if (!id.ok || id.value < 0) return replyError(w, texts::BAD_ID);
-    replyWhereId<Group>(w, id.value);
+    if (!id || *id < 0) return replyError(w, texts::BAD_ID);
+    replyWhereId<Group>(w, *id);
 }
 
 void CreateGroup(W& w, const Req& r) { createFromBody<Group>(w, r, writes::CREATE_GROUP); }

@@ -17,11 +17,11 @@ bool isGet(const Req& r) { return verbOf(r.method) == Verb::get; }
 // A remainder that is no number, or a negative one, gets the bad-id reply alone.
 bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
     const ParsedId parsed = parseId(text);
-    if (!parsed.ok || parsed.value < 0) {
+    if (!parsed || *parsed < 0) {
         replyError(w, texts::BAD_ID);
         return false;
     }
-    id = parsed.value;
+    id = *parsed;
     return true;
 }
 

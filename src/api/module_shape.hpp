@@ -27,12 +27,12 @@ void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const Mo
     const std::string remainder = remainderOf(r.path, shape.prefix);
     if (remainder.empty()) return replyAll<R>(w);
     const ParsedId id = parseId(remainder);
-    if (!id.ok) {
-        showError(r, id.error);
+    if (!id) {
+        showError(r, id.error());
         return replyError(w, texts::BAD_ID);
     }
     R record{};
-    if (!settings::DB.firstByKey(record, id.value)) return replyDatabaseError(w);
+    if (!settings::DB.firstByKey(record, *id)) return replyDatabaseError(w);
     if (record.ID == 0) return replyError(w, texts::NO_MODULE_ROW);
     replyRecord(w, record);
 }

@@ -31,9 +31,8 @@ std::string quoted(std::string_view text) {
 }
 
 ParsedId failure(std::string_view text, std::string_view reason) {
-    ParsedId id;
-    id.error = "strconv.ParseInt: parsing " + quoted(text) + ": " + std::string(reason);
-    return id;
+    return ParsedId(boost::system::in_place_error,
+                    "strconv.ParseInt: parsing " + quoted(text) + ": " + std::string(reason));
 }
 
 }  // namespace
@@ -74,10 +73,7 @@ ParsedId parseId(std::string_view text) {
         magnitude = magnitude * 10 + digit;
     }
     if (overflow) return failure(text, "value out of range");
-    ParsedId id;
-    id.ok = true;
-    id.value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-    return id;
+    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
 }  // namespace api

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/system/result.hpp>
+
 namespace api {
 
 // Methods are compared exactly; "UPDATE" is this system's own word for "PATCH".
@@ -14,13 +16,9 @@ Verb verbOf(std::string_view method);
 // The path with the first occurrence of `prefix` removed.
 std::string remainderOf(std::string_view path, std::string_view prefix);
 
-// An optionally signed 64-bit decimal ("+5" and "05" give 5). On failure `error`
-// names the rejected text and the reason, for the console.
-struct ParsedId {
-    bool ok = false;
-    std::int64_t value = 0;
-    std::string error;
-};
+// An optionally signed 64-bit decimal ("+5" and "05" give 5). The error names
+// the rejected text and the reason, for the console.
+using ParsedId = boost::system::result<std::int64_t, std::string>;
 ParsedId parseId(std::string_view text);
 
 }  // namespace api

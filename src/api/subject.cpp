@@ -11,12 +11,12 @@ void SubjectRoute(W& w, const Req& r) { dispatch(w, r, shapes::SUBJECT); }
 
 void GetSubject(W& w, const Req& r) {
     const ParsedId id = parseId(remainderOf(r.path, shapes::SUBJECT.prefix));
-    if (!id.ok) {
-        showError(r, id.error);
+    if (!id) {
+        showError(r, id.error());
         return replyError(w, texts::BAD_ID);
     }
     Subject subject{};
-    if (!settings::DB.firstByKey(subject, id.value)) return replyDatabaseError(w);
+    if (!settings::DB.firstByKey(subject, *id)) return replyDatabaseError(w);
     if (subject.ID == 0) return replyError(w, texts::NO_SUBJECT);
     replyRecord(w, subject);
 }

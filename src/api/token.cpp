@@ -28,32 +28,26 @@ const boost::json::value* member(const boost::json::object& entry, std::string_v
     return found;
 }
 
-bool readText(const boost::json::object& entry, std::string_view key, std::string& out,
-              std::size_t index, std::string& error) {
+using TokenList = boost::system::result<std::vector<token>, std::string>;
+
+TokenList failure(std::string reason) { return TokenList(boost::system::in_place_error, "tokens.json: " + reason); }
+
+// The text member `key` of an entry ("" when missing or null); false when it is no text.
+bool readText(const boost::json::object& entry, std::string_view key, std::string& out) {
     const auto* value = member(entry, key);
     if (value == nullptr || value->is_null()) return true;
-    if (!value->is_string()) {
-        error = "tokens.json: entry " + std::to_string(index) + ": member \"" + std::string(key) +
-                "\" is not a text";
-        return false;
-    }
+    if (!value->is_string()) return false;
     out = std::string(value->as_string());
     return true;
 }
 
-std::optional<std::vector<token>> parseTokens(std::string_view text, std::string& error) {
+TokenList parseTokens(std::string_view text) {
     boost::system::error_code ec;
     const boost::json::value doc = boost::json::parse(text, ec);
-    if (ec) {
-        error = "tokens.json: " + ec.message();
-        return std::nullopt;
-    }
+    if (ec) return failure(ec.message());
     std::vector<token> list;
     if (doc.is_null()) return list;
-    if (!doc.is_array()) {
-        error = "tokens.json: the content is not a list of entries";
-        return std::nullopt;
-    }
+    if (!doc.is_array()) return failure("the content is not a list of entries");
     std::size_t index = 0;
     for (const auto& item : doc.as_array()) {
         ++index;
@@ -62,13 +56,13 @@ std::optional<std::vector<token>> parseTokens(std::string_view text, std::string
             list.push_back(entry);
             continue;
         }
-        if (!item.is_object()) {
-            error = "tokens.json: entry " + std::to_string(index) + " is not an object";
-            return std::nullopt;
-        }
-        if (!readText(item.as_object(), "Name", entry.Name, index, error) ||
-            !readText(item.as_object(), "Token", entry.Token, index, error)) {
-            return std::nullopt;
+        if (!item.is_object()) return failure("entry " + std::to_string(index) + " is not an object");
+        for (const auto& [key, out] : {std::pair<std::string_view, std::string*>{"Name", &entry.Name},
+                                       {"Token", &entry.Token}}) {
+            if (!readText(item.as_object(), key, *out)) {
+                return failure("entry " + std::to_string(index) + ": member \"" + std::string(key) +
+                               "\" is not a text");
+            }
         }
         list.push_back(std::move(entry));
     }
@@ -94,10 +88,9 @@ std::vector<token> getTokens(const char* file) {
         printError(text.error());
         return {};
     }
-    std::string error;
-    auto list = parseTokens(*text, error);
+    auto list = parseTokens(*text);
     if (!list) {
-        printError(error);
+        printError(list.error());
         return {};
     }
     return std::move(*list);

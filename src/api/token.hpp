@@ -4,14 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "api/records.hpp"
 #include "http/request.hpp"
 
 namespace api {
-
-struct token {
-    std::string Name;
-    std::string Token;
-};
 
 // The entries of tokens.json, read afresh on every call; empty (with a console
 // error line) when the file cannot be read or is not a JSON array of entries.

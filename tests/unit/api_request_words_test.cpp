@@ -24,15 +24,15 @@ TEST(ApiParseId, AcceptsOptionallySignedDecimals) {
     };
     for (const auto& c : cases) {
         const api::ParsedId id = api::parseId(c.text);
-        EXPECT_TRUE(id.ok) << c.text;
-        EXPECT_EQ(id.value, c.value) << c.text;
+        ASSERT_TRUE(id) << c.text;
+        EXPECT_EQ(*id, c.value) << c.text;
     }
 }
 
 TEST(ApiParseId, NamesTheRejectedTextAndTheReason) {
     const struct {
         std::string text;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"", R"(strconv.ParseInt: parsing "": invalid syntax)"},
         {"abc", R"(strconv.ParseInt: parsing "abc": invalid syntax)"},
@@ -47,11 +47,14 @@ TEST(ApiParseId, NamesTheRejectedTextAndTheReason) {
         {"99999999999999999999x", R"(strconv.ParseInt: parsing "99999999999999999999x": invalid syntax)"},
         // Control bytes and quotes never reach the console raw.
         {std::string("a\n\"b", 4), R"(strconv.ParseInt: parsing "a\x0a\"b": invalid syntax)"},
+        // A long text is cut, the cut named.
+        {std::string(3000, '7') + "x",
+         "strconv.ParseInt: parsing \"" + std::string(2048, '7') + "\"...[cut: 3001 bytes]: invalid syntax"},
     };
     for (const auto& c : cases) {
         const api::ParsedId id = api::parseId(c.text);
-        EXPECT_FALSE(id.ok) << c.text;
-        EXPECT_EQ(id.error, c.error);
+        ASSERT_FALSE(id) << c.text;
+        EXPECT_EQ(id.error(), c.error);
     }
 }
 
