@@ -32,11 +32,11 @@ void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const Mo
         showError(r, id.error);
         return replyError(w, "strconv error");
     }
-    R record{};
-    if (!settings::DB.firstByKey(record, id.value)) return replyDatabaseError(w);
+    auto record = settings::DB.firstByKey<R>(id.value);
+    if (!record) return replyDatabaseError(w);
     // Both endpoints answer a missing row with this text; clients compare it.
-    if (record.ID == 0) return replyError(w, "error getting teacher");
-    replyRecord(w, record);
+    if (record->ID == 0) return replyError(w, "error getting teacher");
+    replyRecord(w, *record);
 }
 
 }  // namespace api
