@@ -2,6 +2,7 @@
 the committed input/ files are what it gives for the demo college."""
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -60,6 +61,13 @@ def test_the_password_comes_from_the_environment_or_a_file_never_an_argument(mar
     password, place = rest.split("@", 1)
     bare = f"{user}@{place}"  # the DSN without its password
     folder = tempfile.mkdtemp(prefix="tt-input-pw-")
+    try:
+        check_password_sources(dsn, bare, password, folder, expected)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_password_sources(dsn, bare, password, folder, expected):
     password_file = os.path.join(folder, "password")
     with open(password_file, "w") as f:
         f.write(password + "\n")
