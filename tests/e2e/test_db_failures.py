@@ -204,3 +204,24 @@ def test_a_deadlocked_create_answers_its_error_reply(start_service, own_mariadb,
     assert sorted(map(json.dumps, replies)) == sorted(map(json.dumps, [ADDED, NOT_ADDED])), replies
     stored = [r for r in rows(db, "teacher") if r["ID"] == 50]
     assert len(stored) == 1 and stored[0]["Name"] in ("first", "second")
+
+
+def test_a_write_that_timed_out_is_not_sent_again(start_service, own_mariadb, db):
+    """A create that the server runs slower than the timeout (a trigger sleeps) was
+    handed to the server, which completes it after the service gave up waiting: the
+    service answers the error reply and never sends it again, which would store the
+    row twice."""
+    svc = start_service(dsn=db.dsn, env={"TIMETABLE_DB_TIMEOUT": "1"})
+    assert exchange(svc, "POST", "/api/teacher/", json.dumps({"Name": "warm"})).body == ADDED
+    with own_mariadb.connect(db.name) as conn, conn.cursor() as cur:
+        cur.execute("CREATE TRIGGER slow_teacher AFTER INSERT ON teacher FOR EACH ROW SET @slept = SLEEP(2)")
+    try:
+        assert exchange(svc, "POST", "/api/teacher/", json.dumps({"Name": "late"})).body == NOT_ADDED
+        deadline = time.time() + 30
+        while db.query("SELECT COUNT(*) AS n FROM information_schema.processlist"
+                       " WHERE user = 'timetable' AND info LIKE 'INSERT%%'")[0]["n"] and time.time() < deadline:
+            time.sleep(0.1)
+    finally:
+        with own_mariadb.connect(db.name) as conn, conn.cursor() as cur:
+            cur.execute("DROP TRIGGER slow_teacher")
+    assert [r["Name"] for r in rows(db, "teacher")].count("late") == 1
