@@ -144,16 +144,14 @@ int main(int argc, char** argv) {
             } else if (mode == "layer-point") {
                 long local = 0;
                 while (Clock::now() < end) {
-                    api::Teacher t;
-                    database.firstByKey(t, 100);
+                    (void)database.firstByKey<api::Teacher>(100);
                     ++local;
                 }
                 count += local;
             } else {
                 long local = 0;
-                std::vector<api::Teacher> all;
                 while (Clock::now() < end) {
-                    database.findAll(all);
+                    (void)database.findAll<api::Teacher>();
                     ++local;
                 }
                 count += local;

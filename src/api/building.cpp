@@ -13,9 +13,9 @@ void GetBuilding(W& w, const Req& r) {
     if (remainder.empty()) return replyAll<Building>(w);
     // The remainder goes to the database as a text value; the database compares
     // it with the id, so text that is no id finds no row.
-    Building building{};
-    if (!settings::DB.firstWhere(building, "id = ?", remainder)) return replyDatabaseError(w);
-    replyRecord(w, building);
+    auto building = settings::DB.firstWhere<Building>("id = ?", remainder);
+    if (!building) return replyDatabaseError(w);
+    replyRecord(w, *building);
 }
 
 }  // namespace api

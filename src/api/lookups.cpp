@@ -29,11 +29,9 @@ bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
 
 void ClassroomByNumber(W& w, const Req& r) {
     if (!isGet(r)) return;
-    Classroom room{};
-    if (!settings::DB.firstWhere(room, "name = ?", remainderOf(r.path, "/api/classroom/name/"))) {
-        return replyDatabaseError(w);
-    }
-    replyRecord(w, room);
+    auto room = settings::DB.firstWhere<Classroom>("name = ?", remainderOf(r.path, "/api/classroom/name/"));
+    if (!room) return replyDatabaseError(w);
+    replyRecord(w, *room);
 }
 
 // Registered on "/api/classroom/computer" and "/api/classroom/lecture" exactly.
@@ -41,9 +39,9 @@ void GetClassroomByComputer(W& w, const Req& r) {
     if (!isGet(r)) return;
     const std::string kind = remainderOf(r.path, "/api/classroom/");
     if (kind != "computer" && kind != "lecture") return;
-    std::vector<Classroom> rooms;
-    if (!settings::DB.findWhere(rooms, "iscomputer = ?", kind == "computer")) return replyDatabaseError(w);
-    replyList(w, rooms);
+    auto rooms = settings::DB.findWhere<Classroom>("iscomputer = ?", kind == "computer");
+    if (!rooms) return replyDatabaseError(w);
+    replyList(w, *rooms);
 }
 
 // No group of the specialty gives null, not [].
@@ -52,9 +50,9 @@ void GetGroupBySpecialty(W& w, const Req& r) {
     std::int64_t specialty = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/group/specialty/"), specialty)) return;
     // The database keeps only the specialty's groups, in its own order.
-    std::vector<Group> groups;
-    if (!settings::DB.findWhere(groups, "id_specialty = ?", specialty)) return replyDatabaseError(w);
-    replyListOrNull(w, groups);
+    auto groups = settings::DB.findWhere<Group>("id_specialty = ?", specialty);
+    if (!groups) return replyDatabaseError(w);
+    replyListOrNull(w, *groups);
 }
 
 // Reached through the semester route, which has reported the request already.
@@ -63,18 +61,18 @@ void GetGroupBySpecialty(W& w, const Req& r) {
 void GetSemestersByWeeks(W& w, const Req& r) {
     std::int64_t weeks = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/semester/weeks/"), weeks)) return;
-    std::vector<Semester> semesters;
-    if (!settings::DB.findWhere(semesters, "weeksquantity = ?", weeks)) return replyDatabaseError(w);
-    replyList(w, semesters);
+    auto semesters = settings::DB.findWhere<Semester>("weeksquantity = ?", weeks);
+    if (!semesters) return replyDatabaseError(w);
+    replyList(w, *semesters);
 }
 
 void GetSubjectByModule(W& w, const Req& r) {
     if (!isGet(r)) return;
     std::int64_t module = 0;
     if (!readNonNegative(w, remainderOf(r.path, "/api/subject/module/"), module)) return;
-    std::vector<Subject> subjects;
-    if (!settings::DB.findWhere(subjects, "id_professionalmodule = ?", module)) return replyDatabaseError(w);
-    replyList(w, subjects);
+    auto subjects = settings::DB.findWhere<Subject>("id_professionalmodule = ?", module);
+    if (!subjects) return replyDatabaseError(w);
+    replyList(w, *subjects);
 }
 
 }  // namespace api

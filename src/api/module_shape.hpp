@@ -31,10 +31,10 @@ void serveModuleShaped(http::ResponseWriter& w, const http::Request& r, const Mo
         showError(r, id.error());
         return replyError(w, texts::BAD_ID);
     }
-    R record{};
-    if (!settings::DB.firstByKey(record, *id)) return replyDatabaseError(w);
-    if (record.ID == 0) return replyError(w, texts::NO_MODULE_ROW);
-    replyRecord(w, record);
+    auto record = settings::DB.firstByKey<R>(*id);
+    if (!record) return replyDatabaseError(w);
+    if (record->ID == 0) return replyError(w, texts::NO_MODULE_ROW);
+    replyRecord(w, *record);
 }
 
 }  // namespace api

@@ -35,17 +35,17 @@ struct WriteShape {
 // GET list: every row of the table.
 template <class R>
 void replyAll(http::ResponseWriter& w) {
-    std::vector<R> list;
-    if (!settings::DB.findAll(list)) return replyDatabaseError(w);
-    replyList(w, list);
+    auto list = settings::DB.findAll<R>();
+    if (!list) return replyDatabaseError(w);
+    replyList(w, *list);
 }
 
 // GET by id: the row with the id, all zero when none has it.
 template <class R>
 void replyWhereId(http::ResponseWriter& w, std::int64_t id) {
-    R record{};
-    if (!settings::DB.firstWhere(record, "id = ?", id)) return replyDatabaseError(w);
-    replyRecord(w, record);
+    auto record = settings::DB.firstWhere<R>("id = ?", id);
+    if (!record) return replyDatabaseError(w);
+    replyRecord(w, *record);
 }
 
 // The state a check records into, or none for the routes that keep none.
@@ -56,12 +56,12 @@ inline bool admitId(CheckedIds* ids, std::int64_t id, std::uint64_t largest) {
 // The id check on its own. Writes the reply and returns false when the id does not pass.
 template <class R>
 bool checkId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
-    std::uint64_t largest = 0;
-    if (!settings::DB.largestId<R>(largest)) {
+    auto largest = settings::DB.largestId<R>();
+    if (!largest) {
         replyDatabaseError(w);
         return false;
     }
-    if (!admitId(ids, id, largest)) {
+    if (!admitId(ids, id, *largest)) {
         replyError(w, texts::BAD_ID);
         return false;
     }
@@ -73,10 +73,10 @@ bool checkId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
 // every row that exists.
 template <class R>
 void replyCheckedId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
-    R record{};
-    if (!settings::DB.firstByKey(record, id)) return replyDatabaseError(w);
-    if (record.ID == 0 && id != 0 && !checkId<R>(w, id, ids)) return;
-    replyRecord(w, record);
+    auto record = settings::DB.firstByKey<R>(id);
+    if (!record) return replyDatabaseError(w);
+    if (record->ID == 0 && id != 0 && !checkId<R>(w, id, ids)) return;
+    replyRecord(w, *record);
 }
 
 // Create: read the record from the body and insert it. The remainder plays no part.
@@ -90,7 +90,9 @@ void createFromBody(http::ResponseWriter& w, const http::Request& r, const Write
         return replyError(w, shape.error);
     }
     R record = std::move(*decoded);
-    if (!settings::DB.create(record)) return replyError(w, shape.error);
+    auto id = settings::DB.create(record);
+    if (!id) return replyError(w, shape.error);
+    record.ID = *id;
     if (created) created(record);
     replyResult(w, shape.result);
 }
@@ -105,9 +107,9 @@ void updateFromBody(http::ResponseWriter& w, const http::Request& r, const Write
         return replyError(w, shape.error);
     }
     const R& record = *decoded;
-    R target{};
-    if (!settings::DB.firstByKey(target, static_cast<std::int64_t>(record.ID))) return replyError(w, shape.error);
-    if (!settings::DB.updateFromRecord(target, record)) return replyError(w, shape.error);
+    auto target = settings::DB.firstByKey<R>(static_cast<std::int64_t>(record.ID));
+    if (!target) return replyError(w, shape.error);
+    if (!settings::DB.updateFromRecord(*target, record)) return replyError(w, shape.error);
     replyResult(w, shape.result);
 }
 

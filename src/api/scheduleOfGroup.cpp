@@ -44,9 +44,9 @@ void UpdateScheduleOfGroup(W& w, const Req& r) {
 }
 
 void GetScheduleByDay(W& w, const Req&, std::string_view weekday) {
-    std::vector<Schedule> days;
-    if (!settings::DB.findWhere(days, "weekday = ?", weekday)) return replyDatabaseError(w);
-    replyList(w, days);
+    auto days = settings::DB.findWhere<Schedule>("weekday = ?", weekday);
+    if (!days) return replyDatabaseError(w);
+    replyList(w, *days);
 }
 
 }  // namespace api

@@ -13,15 +13,16 @@
 namespace api {
 
 void GetDataTeachers(W& w, const Req&) {
-    std::vector<Teacher> teachers;
-    std::vector<Classroom> rooms;
-    if (!settings::DB.findAll(teachers) || !settings::DB.findAll(rooms)) return replyDatabaseError(w);
+    auto teachers = settings::DB.findAll<Teacher>();
+    if (!teachers) return replyDatabaseError(w);
+    auto rooms = settings::DB.findAll<Classroom>();
+    if (!rooms) return replyDatabaseError(w);
 
     std::vector<exporting::TeacherEntry> entries;
-    entries.reserve(teachers.size());
-    for (const Teacher& teacher : teachers) {
+    entries.reserve(teachers->size());
+    for (const Teacher& teacher : *teachers) {
         exporting::TeacherEntry entry{exporting::shortTeacherName(teacher), {}};
-        for (const Classroom& room : rooms) {
+        for (const Classroom& room : *rooms) {
             if (room.ID == teacher.IDClassroom) {
                 entry.Cabinets.push_back({room.Name, room.Iscomputer});
                 break;
@@ -37,24 +38,22 @@ void GetDataTeachers(W& w, const Req&) {
 // One flat list: the subjects of the first group first, each group's in the
 // order of its rows. One console line per subject row shows its semester.
 void GetDataGroups(W& w, const Req&) {
-    std::vector<Group> groups;
-    if (!settings::DB.findAll(groups)) return replyDatabaseError(w);
+    auto groups = settings::DB.findAll<Group>();
+    if (!groups) return replyDatabaseError(w);
 
     std::vector<exporting::SubjectEntry> entries;
-    std::vector<Subjectofgroup> rows;
-    for (const Group& group : groups) {
-        if (!settings::DB.findWhere(rows, "id_group = ?", group.ID)) return replyDatabaseError(w);
-        for (const Subjectofgroup& row : rows) {
-            Subject subject{};
-            Teacher teacher{};
-            Semester semester{};
-            if (!settings::DB.firstWhere(subject, "id = ?", row.IDSubject) ||
-                !settings::DB.firstWhere(teacher, "id = ?", row.IDTeacher) ||
-                !settings::DB.firstWhere(semester, "id = ?", row.IDSemester)) {
-                return replyDatabaseError(w);
-            }
-            consoleLine("{" + std::to_string(semester.ID) + " " + std::to_string(semester.Weeksquantity) + "}");
-            entries.push_back(exporting::subjectEntry(subject, teacher, semester, row.Hoursquantity));
+    for (const Group& group : *groups) {
+        auto rows = settings::DB.findWhere<Subjectofgroup>("id_group = ?", group.ID);
+        if (!rows) return replyDatabaseError(w);
+        for (const Subjectofgroup& row : *rows) {
+            auto subject = settings::DB.firstWhere<Subject>("id = ?", row.IDSubject);
+            if (!subject) return replyDatabaseError(w);
+            auto teacher = settings::DB.firstWhere<Teacher>("id = ?", row.IDTeacher);
+            if (!teacher) return replyDatabaseError(w);
+            auto semester = settings::DB.firstWhere<Semester>("id = ?", row.IDSemester);
+            if (!semester) return replyDatabaseError(w);
+            consoleLine("{" + std::to_string(semester->ID) + " " + std::to_string(semester->Weeksquantity) + "}");
+            entries.push_back(exporting::subjectEntry(*subject, *teacher, *semester, row.Hoursquantity));
         }
     }
     std::string out;

@@ -15,10 +15,10 @@ void GetSubject(W& w, const Req& r) {
         showError(r, id.error());
         return replyError(w, texts::BAD_ID);
     }
-    Subject subject{};
-    if (!settings::DB.firstByKey(subject, *id)) return replyDatabaseError(w);
-    if (subject.ID == 0) return replyError(w, texts::NO_SUBJECT);
-    replyRecord(w, subject);
+    auto subject = settings::DB.firstByKey<Subject>(*id);
+    if (!subject) return replyDatabaseError(w);
+    if (subject->ID == 0) return replyError(w, texts::NO_SUBJECT);
+    replyRecord(w, *subject);
 }
 
 void CreateSubject(W& w, const Req& r) { createFromBody<Subject>(w, r, writes::CREATE_SUBJECT); }

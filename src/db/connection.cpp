@@ -164,7 +164,7 @@ Connection::~Connection() {
     if (mysql_) mysql_close(handle(mysql_));
 }
 
-std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, Error& error) {
+std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, const Limits& limits, Error& error) {
     MYSQL* m = mysql_init(nullptr);
     if (!m) {
         error = errorOf(CR_OUT_OF_MEMORY, "out of memory", "HY000");
@@ -174,8 +174,12 @@ std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, Error& error) {
     c->mysql_ = m;
     unsigned protocol = dsn.protocol == Dsn::Protocol::Tcp ? MYSQL_PROTOCOL_TCP : MYSQL_PROTOCOL_SOCKET;
     mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);
-    unsigned timeout = 10;
+    // A server that stops answering (frozen, or a network that drops packets) fails
+    // the operation after the timeout instead of holding its request for ever.
+    unsigned timeout = limits.timeoutSeconds;
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &timeout);
+    mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, dsn.charset.c_str());
     const bool tcp = dsn.protocol == Dsn::Protocol::Tcp;
     if (!mysql_real_connect(m, tcp ? dsn.host.c_str() : "localhost", dsn.user.c_str(), dsn.password.c_str(),
@@ -188,7 +192,13 @@ std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, Error& error) {
         error = errorOf(m);
         return nullptr;
     }
+    c->lastUsed = std::chrono::steady_clock::now();
     return c;
+}
+
+Error Connection::ping() {
+    if (mysql_ping(handle(mysql_)) != 0) return errorOf(handle(mysql_));
+    return {};
 }
 
 Statement* Connection::prepare(std::string_view sql, Error& error) {
@@ -220,8 +230,15 @@ Statement* Connection::run(std::string_view sql, std::span<const Param> params, 
     if (!st) return nullptr;
     ParamBinds& pb = tlsParams;
     pb.set(params);
-    if ((!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) || mysql_stmt_execute(st->stmt) != 0) {
+    if (!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) {
         error = errorOf(st->stmt);
+        return nullptr;
+    }
+    // Everything before this point (preparing, binding) never runs the statement;
+    // from here on the server may have run it, whatever the client hears back.
+    if (mysql_stmt_execute(st->stmt) != 0) {
+        error = errorOf(st->stmt);
+        error.sent = true;
         mysql_stmt_reset(st->stmt);
         return nullptr;
     }
@@ -236,6 +253,7 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
     st->map(fields, extraColumn);
     if (!st->binds.empty() && mysql_stmt_bind_result(st->stmt, st->binds.data()) != 0) {
         error = errorOf(st->stmt);
+        error.sent = true;
         mysql_stmt_reset(st->stmt);
         return error;
     }
@@ -252,6 +270,7 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
         if (rc == MYSQL_NO_DATA) break;
         if (rc == 1) {
             error = errorOf(st->stmt);
+            error.sent = true;
             mysql_stmt_reset(st->stmt);
             return error;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // One MariaDB connection with its own cache of prepared statements. Used by one
 // thread at a time (the pool hands it out).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,12 +11,16 @@
 
 #include "db/database.hpp"
 #include "db/dsn.hpp"
+#include "db/limits.hpp"
 
 namespace db::detail {
 
 struct Error {
     unsigned code = 0;  // the client's or server's error number; 0 when none is known
     std::string text;
+    // The statement was handed to the server (executed, or being executed), so the
+    // server may have run it even when the reply never came.
+    bool sent = false;
     bool failed() const { return !text.empty(); }
     // The connection is gone (server restarted or closed it) or the session forgot
     // its prepared statements: the operation may be retried on a fresh connection.
@@ -30,8 +35,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Connects and checks the session with a ping.
-    static std::unique_ptr<Connection> connect(const Dsn& dsn, Error& error);
+    // Connects (connect, read and write timeouts from `limits`) and checks the
+    // session with a ping.
+    static std::unique_ptr<Connection> connect(const Dsn& dsn, const Limits& limits, Error& error);
+
+    // One round trip that changes nothing: whether the session still works.
+    Error ping();
+
+    // When the connection last finished an operation (set by the pool on release).
+    std::chrono::steady_clock::time_point lastUsed{};
 
     // Runs a query; `rows` counts the rows handed to `sink`.
     Error select(std::string_view sql, std::span<const Field> fields, std::span<const Param> params,

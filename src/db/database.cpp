@@ -3,6 +3,7 @@
 #include <mysql.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "db/pool.hpp"
@@ -10,7 +11,12 @@
 namespace db {
 namespace {
 
-constexpr const char* kClosed = "sql: database is closed";
+using Clock = std::chrono::steady_clock;
+
+// A write on a connection that sat idle this long first checks the session with a
+// ping, so that a server restarted meanwhile costs a fresh connection rather than a
+// failed write (a write is never re-sent once handed over).
+constexpr auto kWriteCheckAfterIdle = std::chrono::seconds(1);
 
 // One console line per database error, written with one write(2).
 void report(const std::string& text) {
@@ -23,36 +29,54 @@ void report(const std::string& text) {
     }
 }
 
-Status failed(std::string text) {
-    report(text);
-    return Status::failure(std::move(text));
+boost::system::error_code failed(const detail::Error& error) {
+    report(error.text);
+    return makeError(error.code != 0 ? static_cast<int>(error.code) : static_cast<int>(Errc::unknown));
 }
 
-// Runs `attempt` on a pooled connection; when the connection turns out to be lost
-// (the server restarted), runs it once more on a fresh one.
+boost::system::error_code failed(Errc e) {
+    const auto code = makeError(e);
+    report(code.message());
+    return code;
+}
+
+enum class Kind { read, write };
+
+// Runs `attempt` on a pooled connection. When the connection turns out to be lost
+// (the server restarted, or the pooled connection went stale), the operation runs
+// once more on a fresh connection, but only while that cannot run it twice: a read
+// that has handed over no row yet, or a write that failed before it was handed to
+// the server. A wait that ran into the timeout is not repeated either: the server
+// did not answer, and another try would double the wait.
 template <class Attempt>
-Status withConnection(detail::Pool* pool, Attempt&& attempt) {
-    if (!pool) return failed(kClosed);
+Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
+    if (!pool) return failed(Errc::closed);
+    const auto timeout = std::chrono::seconds(pool->limits().timeoutSeconds);
     bool fresh = false;
     for (int round = 0; round < 2; ++round) {
         detail::Error error;
-        auto connection = pool->acquire(error, fresh);
-        if (!connection) return failed(error.text);
-        bool mayRetry = true;
-        error = attempt(*connection, mayRetry);
-        if (!error.failed()) {
-            pool->release(std::move(connection));
-            return Status::ok();
+        detail::Lease connection = pool->acquire(error, fresh);
+        if (!connection) return failed(error);
+        if (kind == Kind::write && !fresh && Clock::now() - connection->lastUsed > kWriteCheckAfterIdle) {
+            if (detail::Error e = connection->ping(); e.failed()) {
+                connection.markBroken();
+                if (!e.connectionLost() || round == 1) return failed(e);
+                fresh = true;
+                continue;  // nothing of the statement was sent
+            }
         }
-        if (!error.connectionLost()) {
-            pool->release(std::move(connection));
-            return failed(error.text);
-        }
-        pool->discard(std::move(connection));
-        if (!mayRetry || round == 1) return failed(error.text);
+        const auto started = Clock::now();
+        bool handedRows = false;
+        error = attempt(*connection, handedRows);
+        if (!error.failed()) return {};
+        if (!error.connectionLost()) return failed(error);  // the lease gives the connection back
+        connection.markBroken();
+        const bool sentWrite = kind == Kind::write && error.sent;
+        const bool timedOut = Clock::now() - started >= timeout;
+        if (sentWrite || handedRows || timedOut || round == 1) return failed(error);
         fresh = true;
     }
-    return failed(kClosed);  // not reached
+    return failed(Errc::closed);  // not reached
 }
 
 }  // namespace
@@ -61,6 +85,15 @@ Database::Database() = default;
 Database::~Database() = default;
 
 std::string Database::open(std::string_view dsnText) {
+    auto limits = limitsFromEnvironment();
+    if (!limits) {
+        pool_.reset();
+        return limits.error();
+    }
+    return open(dsnText, *limits);
+}
+
+std::string Database::open(std::string_view dsnText, const Limits& limits) {
     pool_.reset();
     static std::once_flag libraryInit;
     std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });
@@ -68,28 +101,30 @@ std::string Database::open(std::string_view dsnText) {
     Dsn dsn;
     if (auto parsed = parseDsn(dsnText, error)) dsn = std::move(*parsed);
     else return error;
-    auto pool = std::make_unique<detail::Pool>(std::move(dsn));
-    detail::Error connectError;
-    auto first = pool->acquire(connectError);  // connects and pings
-    if (!first) return connectError.text;
-    pool->release(std::move(first));
+    auto pool = std::make_unique<detail::Pool>(std::move(dsn), limits);
+    {
+        detail::Error connectError;
+        auto first = pool->acquire(connectError);  // connects and pings
+        if (!first) return connectError.text;
+    }
     pool_ = std::move(pool);
     return "";
 }
 
-Status Database::select(std::string_view sql, std::span<const detail::Field> fields,
-                        std::span<const detail::Param> params, std::string_view extraColumn,
-                        detail::RowSink sink, void* context) {
-    return withConnection(pool_.get(), [&](detail::Connection& c, bool& mayRetry) {
+Result<void> Database::select(std::string_view sql, std::span<const detail::Field> fields,
+                              std::span<const detail::Param> params, std::string_view extraColumn,
+                              detail::RowSink sink, void* context) {
+    return withConnection(pool_.get(), Kind::read, [&](detail::Connection& c, bool& handedRows) {
         std::size_t rows = 0;
         detail::Error e = c.select(sql, fields, params, extraColumn, sink, context, rows);
-        mayRetry = rows == 0;  // rows already handed over cannot be taken back
+        handedRows = rows != 0;  // rows already handed over cannot be taken back
         return e;
     });
 }
 
-Status Database::execute(std::string_view sql, std::span<const detail::Param> params, std::uint64_t* insertId) {
-    return withConnection(pool_.get(), [&](detail::Connection& c, bool&) {
+Result<void> Database::execute(std::string_view sql, std::span<const detail::Param> params,
+                               std::uint64_t* insertId) {
+    return withConnection(pool_.get(), Kind::write, [&](detail::Connection& c, bool&) {
         return c.execute(sql, params, insertId);
     });
 }

@@ -2,18 +2,21 @@
 // The process's database handle: a pool of MariaDB connections and the operations
 // over described records. Only src/db/*.cpp see the MySQL client; the templates here
 // turn records into bound parameters and rows into records over a non-template core.
-#include <array>
+//
+// Every operation returns Result<T>: the value, or an error of db::category() whose
+// value is MariaDB's error number (see db/error.hpp). Each error is also reported
+// once on the console by the layer, with the server's or client's text.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "db/binding.hpp"
+#include "db/error.hpp"
 #include "db/layout.hpp"
-#include "db/status.hpp"
+#include "db/limits.hpp"
 
 namespace db {
 
@@ -30,103 +33,105 @@ public:
 
     // Parses the data source name, makes the pool, pings once. Returns "" on success,
     // or the error text to print; after a failure the handle is closed for good and
-    // every operation fails at once with "sql: database is closed". An empty or
-    // unparsable DSN fails too. The text never holds the password.
+    // every operation fails at once with Errc::closed ("sql: database is closed").
+    // An empty or unparsable DSN fails too. The text never holds the password.
+    // `limits` bound every wait on the server and on the pool.
+    std::string open(std::string_view dsn, const Limits& limits);
+    // As above, with the limits of the environment (TIMETABLE_DB_TIMEOUT,
+    // TIMETABLE_DB_POOL_WAIT); a malformed setting fails the opening with its message.
     std::string open(std::string_view dsn);
 
-    // Empties `out`, then appends every row of the table in the database's order.
+    // Every row of the table in the database's order.
     template <class R>
-    Status findAll(std::vector<R>& out) {
-        out.clear();
+    Result<std::vector<R>> findAll() {
         const auto& l = detail::layoutOf<R>();
-        Status s = select(l.selectAll, l.fields, {}, {}, &detail::appendRowSink<R>, &out);
-        if (!s) out.clear();
-        return s;
+        std::vector<R> rows;
+        if (auto s = select(l.selectAll, l.fields, {}, {}, &detail::appendRowSink<R>, &rows); !s) return s.error();
+        return rows;
     }
 
-    // As findAll, restricted to the rows for which `condition` (e.g. "id_group = ?")
-    // holds with `value` bound in place of the "?".
+    // The rows for which `condition` (e.g. "id_group = ?") holds with `value` bound in
+    // place of the "?", in the database's order.
     template <class R, class V>
-    Status findWhere(std::vector<R>& out, std::string_view condition, const V& value) {
-        out.clear();
+    Result<std::vector<R>> findWhere(std::string_view condition, const V& value) {
         const auto& l = detail::layoutOf<R>();
         const detail::Param p[] = {detail::toParam(value)};
-        Status s = select(selectWhereSql(l.table, condition), l.fields, p, {}, &detail::appendRowSink<R>, &out);
-        if (!s) out.clear();
-        return s;
+        std::vector<R> rows;
+        if (auto s = select(selectWhereSql(l.selectAll, condition), l.fields, p, {}, &detail::appendRowSink<R>, &rows);
+            !s)
+            return s.error();
+        return rows;
     }
 
-    // The first matching row by `id` ascending; `out` is left as it was (all zero)
-    // when no row matches or the query fails.
+    // The first matching row by `id` ascending; the all-zero record when none matches.
     template <class R, class V>
-    Status firstWhere(R& out, std::string_view condition, const V& value) {
+    Result<R> firstWhere(std::string_view condition, const V& value) {
         const detail::Param p[] = {detail::toParam(value)};
-        return firstRow(out, firstWhereSql(detail::layoutOf<R>().table, condition), p);
+        return firstRow<R>(firstWhereSql(detail::layoutOf<R>().selectAll, condition), p);
     }
 
-    // The row whose `id` is `key`; a negative key matches no row.
+    // The row whose `id` is `key`; the all-zero record when none has it (a negative
+    // key matches no row).
     template <class R>
-    Status firstByKey(R& out, std::int64_t key) {
+    Result<R> firstByKey(std::int64_t key) {
         const detail::Param p[] = {detail::toParam(key)};
-        return firstRow(out, detail::layoutOf<R>().firstByKey, p);
+        return firstRow<R>(detail::layoutOf<R>().firstByKey, p);
     }
 
     // Inserts one row: every described column in declaration order, `id` left out
-    // when record.ID is 0; the id the row got is written back into record.ID.
+    // when record.ID is 0. Returns the id the row got.
+    //
+    // A failure after the statement may have reached the server is never re-sent:
+    // the caller hears the failure, though the row may exist.
     template <class R>
-    Status create(R& record) {
+    Result<std::uint64_t> create(const R& record) {
         const auto planned = detail::planCreate(record);
         std::uint64_t insertId = 0;
-        Status s = execute(planned.sql(), planned.bound(), &insertId);
-        if (s && record.ID == 0) record.ID = insertId;
-        return s;
+        if (auto s = execute(planned.sql(), planned.bound(), &insertId); !s) return s.error();
+        return record.ID != 0 ? record.ID : insertId;
     }
 
     // Sets, on the row whose id is record.ID, the columns of the fields of `record`
     // that are not zero, empty or false (`id` among them), in alphabetical column
     // order, and copies those values into `target`. Nothing is sent when record.ID is
-    // 0 or no field is set.
+    // 0 or no field is set. Never re-sent, as create.
     template <class R>
-    Status updateFromRecord(R& target, const R& record) {
+    Result<void> updateFromRecord(R& target, const R& record) {
         const auto planned = detail::planUpdate(record);
-        if (planned.count == 0) return Status::ok();
+        if (planned.count == 0) return {};
         for (std::size_t k = 0; k < planned.fieldsSet; ++k) detail::copyField(target, record, planned.fields[k]);
         return execute(planned.sql(), planned.bound(), nullptr);
     }
 
     // SELECT MAX(`id`) of the table, 0 for an empty table.
     template <class R>
-    Status largestId(std::uint64_t& out) {
+    Result<std::uint64_t> largestId() {
         const auto& l = detail::layoutOf<R>();
-        out = 0;
-        return select(l.largestId, {}, {}, kLargestIdColumn, &detail::largestSink, &out);
+        std::uint64_t largest = 0;
+        if (auto s = select(l.largestId, {}, {}, kLargestIdColumn, &detail::largestSink, &largest); !s)
+            return s.error();
+        return largest;
     }
 
 private:
     // Runs a query and hands each row to `sink`. Result columns are matched to
     // `fields` by name (unknown columns are ignored); `extraColumn`, when not empty,
-    // names one more column delivered after the fields.
-    Status select(std::string_view sql, std::span<const detail::Field> fields,
-                  std::span<const detail::Param> params, std::string_view extraColumn,
-                  detail::RowSink sink, void* context);
+    // names one more column delivered after the fields. Retried once on a fresh
+    // connection when the connection turns out lost before any row was handed over.
+    Result<void> select(std::string_view sql, std::span<const detail::Field> fields,
+                        std::span<const detail::Param> params, std::string_view extraColumn,
+                        detail::RowSink sink, void* context);
     // Runs a statement that returns no rows; `insertId` receives the id it assigned.
-    Status execute(std::string_view sql, std::span<const detail::Param> params, std::uint64_t* insertId);
+    // Retried only when it failed before the statement was handed to the server.
+    Result<void> execute(std::string_view sql, std::span<const detail::Param> params, std::uint64_t* insertId);
 
-    // The first row the query gives, into `out`; `out` stays as it is when there is none.
+    // The first row the query gives; the all-zero record when there is none.
     template <class R>
-    Status firstRow(R& out, std::string_view sql, std::span<const detail::Param> params) {
+    Result<R> firstRow(std::string_view sql, std::span<const detail::Param> params) {
         R row{};
-        bool found = false;
-        struct Ctx { R* row; bool* found; } ctx{&row, &found};
-        Status s = select(sql, detail::layoutOf<R>().fields, params, {},
-                          [](void* c, const detail::Cell* cells) {
-                              auto& x = *static_cast<Ctx*>(c);
-                              detail::assignRow(*x.row, cells);
-                              *x.found = true;
-                          },
-                          &ctx);
-        if (s && found) out = std::move(row);
-        return s;
+        auto s = select(sql, detail::layoutOf<R>().fields, params, {}, &detail::firstRowSink<R>, &row);
+        if (!s) return s.error();
+        return row;
     }
 
     std::unique_ptr<detail::Pool> pool_;

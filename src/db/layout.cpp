@@ -43,8 +43,8 @@ void completeLayout(Layout& l) {
     for (std::size_t i = 0; i < l.fields.size(); ++i) l.alphabetical[i] = i;
     std::sort(l.alphabetical.begin(), l.alphabetical.end(),
               [&](std::size_t a, std::size_t b) { return l.fields[a].column < l.fields[b].column; });
-    l.selectAll = selectAllSql(l.table);
-    l.firstByKey = firstByKeySql(l.table);
+    l.selectAll = selectAllSql(l.table, columns);
+    l.firstByKey = firstByKeySql(l.selectAll);
     l.largestId = largestIdSql(l.table);
     l.insertWithId = insertSql(l.table, columns);
     l.insertWithoutId = insertSql(l.table, std::span(columns).subspan(columns.empty() ? 0 : 1));

@@ -1,36 +1,72 @@
 #include "db/pool.hpp"
 
+#include "db/error.hpp"
+
 namespace db::detail {
 
-std::unique_ptr<Connection> Pool::acquire(Error& error, bool fresh) {
+Lease& Lease::operator=(Lease&& other) noexcept {
+    if (this != &other) {
+        end();
+        pool_ = other.pool_;
+        connection_ = std::move(other.connection_);
+        broken_ = other.broken_;
+        other.pool_ = nullptr;
+        other.broken_ = false;
+    }
+    return *this;
+}
+
+void Lease::end() {
+    if (!connection_) return;
+    if (broken_) pool_->discard(std::move(connection_));
+    else pool_->release(std::move(connection_));
+    broken_ = false;
+}
+
+Lease Pool::acquire(Error& error, bool fresh) {
     {
         std::unique_lock lock(mutex_);
+        const auto deadline = std::chrono::steady_clock::now() + limits_.poolWait();
         for (;;) {
             if (!fresh && !idle_.empty()) {
                 auto c = std::move(idle_.back());
                 idle_.pop_back();
-                return c;
+                return Lease(this, std::move(c));
             }
             if (fresh && !idle_.empty() && open_ >= kMaxConnections) {
                 idle_.pop_back();  // make room for the fresh one
                 --open_;
             }
             if (open_ < kMaxConnections) break;
-            returned_.wait(lock);
+            if (returned_.wait_until(lock, deadline) == std::cv_status::timeout &&
+                (fresh || idle_.empty()) && open_ >= kMaxConnections) {
+                error.code = static_cast<unsigned>(Errc::poolTimeout);
+                error.text = makeError(Errc::poolTimeout).message();
+                return {};
+            }
         }
         ++open_;
     }
     // Connecting happens outside the lock so other threads keep using idle connections.
-    auto c = Connection::connect(dsn_, error);
-    if (!c) {
-        std::lock_guard lock(mutex_);
-        --open_;
-        returned_.notify_one();
-    }
-    return c;
+    // Should anything throw before the lease holds the connection, the slot is given back.
+    struct Slot {
+        Pool* pool;
+        bool taken = false;
+        ~Slot() {
+            if (taken) return;
+            std::lock_guard lock(pool->mutex_);
+            --pool->open_;
+            pool->returned_.notify_one();
+        }
+    } slot{this};
+    auto c = Connection::connect(dsn_, limits_, error);
+    if (!c) return {};
+    slot.taken = true;
+    return Lease(this, std::move(c));
 }
 
 void Pool::release(std::unique_ptr<Connection> connection) {
+    connection->lastUsed = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(connection));
     returned_.notify_one();

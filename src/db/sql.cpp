@@ -31,20 +31,26 @@ std::string quoteCondition(std::string_view condition) {
     return out;
 }
 
-std::string selectAllSql(std::string_view table) {
-    return "SELECT * FROM " + quoteIdentifier(table);
+std::string selectAllSql(std::string_view table, std::span<const std::string_view> columns) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i != 0) sql += ',';
+        sql += quoteIdentifier(columns[i]);
+    }
+    return sql + " FROM " + quoteIdentifier(table);
 }
 
-std::string selectWhereSql(std::string_view table, std::string_view condition) {
-    return selectAllSql(table) + " WHERE " + quoteCondition(condition);
+std::string selectWhereSql(std::string_view selectAll, std::string_view condition) {
+    std::string sql(selectAll);
+    return sql + " WHERE " + quoteCondition(condition);
 }
 
-std::string firstWhereSql(std::string_view table, std::string_view condition) {
-    return selectWhereSql(table, condition) + " ORDER BY `id` LIMIT 1";
+std::string firstWhereSql(std::string_view selectAll, std::string_view condition) {
+    return selectWhereSql(selectAll, condition) + " ORDER BY `id` LIMIT 1";
 }
 
-std::string firstByKeySql(std::string_view table) {
-    return firstWhereSql(table, "id = ?");
+std::string firstByKeySql(std::string_view selectAll) {
+    return firstWhereSql(selectAll, "id = ?");
 }
 
 std::string insertSql(std::string_view table, std::span<const std::string_view> columns) {

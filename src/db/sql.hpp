@@ -18,10 +18,13 @@ std::string quoteCondition(std::string_view condition);
 // The column that the aggregate queries name their largest id.
 inline constexpr std::string_view kLargestIdColumn = "largest_id";
 
-std::string selectAllSql(std::string_view table);
-std::string selectWhereSql(std::string_view table, std::string_view condition);
-std::string firstWhereSql(std::string_view table, std::string_view condition);
-std::string firstByKeySql(std::string_view table);
+// Every read names its columns, so that a column added to a table later (which no
+// record describes) changes nothing in what the reads return.
+std::string selectAllSql(std::string_view table, std::span<const std::string_view> columns);
+// The conditional reads extend the text of selectAllSql.
+std::string selectWhereSql(std::string_view selectAll, std::string_view condition);
+std::string firstWhereSql(std::string_view selectAll, std::string_view condition);
+std::string firstByKeySql(std::string_view selectAll);
 std::string insertSql(std::string_view table, std::span<const std::string_view> columns);
 std::string updateSql(std::string_view table, std::span<const std::string_view> columns);
 std::string largestIdSql(std::string_view table);

@@ -60,13 +60,20 @@ class MariaDB:
         name = "t_" + uuid.uuid4().hex[:12]
         with self.connect() as conn, conn.cursor() as cur:
             cur.execute(f"CREATE DATABASE `{name}` CHARACTER SET utf8mb4")
-            cur.execute(f"GRANT ALL ON `{name}`.* TO 'timetable'@'127.0.0.1'")
+            # What the service's own account gets on its database: no more.
+            cur.execute(f"GRANT SELECT, INSERT, UPDATE ON `{name}`.* TO 'timetable'@'127.0.0.1'")
         scripts = ["schema.sql"] + (["demo.sql"] if demo else [])
         for script in scripts:
             with open(os.path.join(SOURCE, "db", script), "rb") as f:
                 subprocess.run(["mariadb", "--no-defaults", "-S", os.path.join(self.dir, "mysqld.sock"),
                                 "-uroot", name], stdin=f, check=True)
         return Database(self, name)
+
+    def pid(self):
+        """The process id of the running server."""
+        out = subprocess.run([os.path.join(SOURCE, "scripts", "db"), "pid", self.dir], check=True,
+                             capture_output=True, text=True).stdout
+        return int(out.strip())
 
     def pause(self):
         """Stops the server process (data kept); resume() starts it again."""

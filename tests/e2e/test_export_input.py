@@ -2,6 +2,7 @@
 the committed input/ files are what it gives for the demo college."""
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -51,3 +52,42 @@ def test_mapping(mariadb, database):
         {"name": "Pr", "teacher": "Kkkk Ll.Mm.", "is_computer": True,
          "lessons": {"theory": 0, "practice": 32, "week": 2}},
     ]}]
+
+
+def test_the_password_comes_from_the_environment_or_a_file_never_an_argument(mariadb, demo_database):
+    expected = export(mariadb, demo_database)
+    dsn = demo_database.dsn
+    user, rest = dsn.split(":", 1)
+    password, place = rest.split("@", 1)
+    bare = f"{user}@{place}"  # the DSN without its password
+    folder = tempfile.mkdtemp(prefix="tt-input-pw-")
+    try:
+        check_password_sources(dsn, bare, password, folder, expected)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_password_sources(dsn, bare, password, folder, expected):
+    password_file = os.path.join(folder, "password")
+    with open(password_file, "w") as f:
+        f.write(password + "\n")
+    base = {k: v for k, v in os.environ.items() if k not in ("TIMETABLE_DSN", "TIMETABLE_DB_PASSWORD")}
+    cases = [  # name, arguments, environment, exported
+        ("dsn in the environment", [], {"TIMETABLE_DSN": dsn}, True),
+        ("password in the environment", ["--dsn", bare], {"TIMETABLE_DB_PASSWORD": password}, True),
+        ("password in a file", ["--dsn", bare, "--password-file", password_file], {}, True),
+        ("password as an argument", ["--dsn", dsn], {}, False),
+        ("no database named", [], {}, False),
+    ]
+    for name, args, env, exported in cases:
+        out = os.path.join(folder, name.replace(" ", "-"))
+        done = subprocess.run(["/usr/bin/python3", SCRIPT, *args, "--out", out], env=dict(base, **env),
+                              capture_output=True, text=True, timeout=60)
+        assert password not in done.stdout + done.stderr, name
+        if not exported:
+            assert done.returncode != 0 and not os.path.exists(out), name
+            continue
+        assert done.returncode == 0, (name, done.stderr)
+        for file, content in expected.items():
+            with open(os.path.join(out, file), "rb") as f:
+                assert f.read() == content, (name, file)

@@ -8,6 +8,7 @@
 
 #include "api/records.hpp"
 #include "db/database.hpp"
+#include "db/pool.hpp"
 #include "db_server.hpp"
 
 namespace {
@@ -45,84 +46,85 @@ std::string DbDatabase::openError;
 
 TEST_F(DbDatabase, CreateThenReadBackEveryWay) {
     db::Database& db = *database;
-    api::Classroom a{0, 30, true, 2, "214"};
-    ASSERT_TRUE(db.create(a));
-    EXPECT_GT(a.ID, 0u);
-    api::Classroom b{12, 0, false, 0, ""};  // zeros and empty texts are inserted too
-    ASSERT_TRUE(db.create(b));
-    EXPECT_EQ(b.ID, 12u);
-    api::Classroom c{0, 16, true, 1, "Лаб. 3"};
-    ASSERT_TRUE(db.create(c));
-    EXPECT_EQ(c.ID, 13u);  // the next id after the explicit one
+    auto a = db.create(api::Classroom{0, 30, true, 2, "214"});
+    ASSERT_TRUE(a);
+    EXPECT_GT(*a, 0u);
+    auto b = db.create(api::Classroom{12, 0, false, 0, ""});  // zeros and empty texts are inserted too
+    ASSERT_TRUE(b);
+    EXPECT_EQ(*b, 12u);
+    auto c = db.create(api::Classroom{0, 16, true, 1, "Лаб. 3"});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(*c, 13u);  // the next id after the explicit one
 
-    api::Classroom again{12, 1, true, 1, "dup"};
-    db::Status dup = db.create(again);
-    EXPECT_TRUE(dup.failed());
-    EXPECT_NE(dup.error().find("Duplicate"), std::string::npos) << dup.error();
+    testing::internal::CaptureStdout();
+    auto dup = db.create(api::Classroom{12, 1, true, 1, "dup"});
+    const std::string console = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(dup);
+    EXPECT_EQ(dup.error(), db::makeError(1062));  // the server's number: duplicate entry
+    EXPECT_NE(console.find("Duplicate"), std::string::npos) << console;
 
-    std::vector<api::Classroom> all{api::Classroom{99, 0, false, 0, "stale"}};
-    ASSERT_TRUE(db.findAll(all));
-    ASSERT_EQ(all.size(), 3u);  // emptied first
+    auto all = db.findAll<api::Classroom>();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 3u);
 
-    std::vector<api::Classroom> computers;
-    ASSERT_TRUE(db.findWhere(computers, "iscomputer = ?", true));
-    ASSERT_EQ(computers.size(), 2u);
-    EXPECT_EQ(computers[1].Name, "Лаб. 3");
-    EXPECT_EQ(computers[1].Placequantity, 16u);
+    auto computers = db.findWhere<api::Classroom>("iscomputer = ?", true);
+    ASSERT_TRUE(computers);
+    ASSERT_EQ(computers->size(), 2u);
+    EXPECT_EQ((*computers)[1].Name, "Лаб. 3");
+    EXPECT_EQ((*computers)[1].Placequantity, 16u);
 
-    api::Classroom byName;
-    ASSERT_TRUE(db.firstWhere(byName, "name = ?", std::string_view("214")));
-    EXPECT_EQ(byName.ID, a.ID);
-    EXPECT_TRUE(byName.Iscomputer);
-    EXPECT_EQ(byName.IDBuilding, 2u);
+    auto byName = db.firstWhere<api::Classroom>("name = ?", std::string_view("214"));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->ID, *a);
+    EXPECT_TRUE(byName->Iscomputer);
+    EXPECT_EQ(byName->IDBuilding, 2u);
 
     struct KeyCase {
         std::int64_t key;
         std::uint64_t id;
     };
     for (KeyCase k : {KeyCase{13, 13}, KeyCase{0, 0}, KeyCase{-1, 0}, KeyCase{500, 0}}) {
-        api::Classroom row;
-        ASSERT_TRUE(db.firstByKey(row, k.key)) << k.key;  // no row is not a failure
-        EXPECT_EQ(row.ID, k.id) << k.key;
-        api::Classroom viaWhere;
-        ASSERT_TRUE(db.firstWhere(viaWhere, "id = ?", k.key));
-        EXPECT_EQ(viaWhere.ID, k.id) << k.key;
+        auto row = db.firstByKey<api::Classroom>(k.key);
+        ASSERT_TRUE(row) << k.key;  // no row is not a failure
+        EXPECT_EQ(row->ID, k.id) << k.key;
+        auto viaWhere = db.firstWhere<api::Classroom>("id = ?", k.key);
+        ASSERT_TRUE(viaWhere);
+        EXPECT_EQ(viaWhere->ID, k.id) << k.key;
     }
-    api::Classroom none;
-    ASSERT_TRUE(db.firstWhere(none, "name = ?", std::string("nowhere")));
-    EXPECT_EQ(none.ID, 0u);
-    EXPECT_EQ(none.Name, "");
+    auto none = db.firstWhere<api::Classroom>("name = ?", std::string("nowhere"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->ID, 0u);
+    EXPECT_EQ(none->Name, "");
 }
 
 TEST_F(DbDatabase, FirstWhereTakesTheLowestId) {
-    for (std::uint64_t id : {7u, 5u, 9u}) {
-        api::Semester s{id, 17};
-        ASSERT_TRUE(database->create(s));
-    }
-    api::Semester first;
-    ASSERT_TRUE(database->firstWhere(first, "weeksquantity = ?", std::uint64_t(17)));
-    EXPECT_EQ(first.ID, 5u);
+    for (std::uint64_t id : {7u, 5u, 9u}) ASSERT_TRUE(database->create(api::Semester{id, 17}));
+    auto first = database->firstWhere<api::Semester>("weeksquantity = ?", std::uint64_t(17));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ID, 5u);
 }
 
 TEST_F(DbDatabase, GroupTableDespiteTheReservedWord) {
-    api::Group g{0, 1, 2024, 3, "ИС-21", 25};
-    ASSERT_TRUE(database->create(g));
-    std::vector<api::Group> groups;
-    ASSERT_TRUE(database->findWhere(groups, "id_specialty = ?", std::int64_t(1)));
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].Groupnumber, "ИС-21");
+    auto id = database->create(api::Group{0, 1, 2024, 3, "ИС-21", 25});
+    ASSERT_TRUE(id);
+    auto groups = database->findWhere<api::Group>("id_specialty = ?", std::int64_t(1));
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 1u);
+    EXPECT_EQ((*groups)[0].Groupnumber, "ИС-21");
     api::Group target;
-    ASSERT_TRUE(database->updateFromRecord(target, api::Group{g.ID, 0, 0, 0, "", 30}));
-    api::Group read;
-    ASSERT_TRUE(database->firstByKey(read, static_cast<std::int64_t>(g.ID)));
-    EXPECT_EQ(read.Studentsquantity, 30u);
-    EXPECT_EQ(read.Groupnumber, "ИС-21");
+    ASSERT_TRUE(database->updateFromRecord(target, api::Group{*id, 0, 0, 0, "", 30}));
+    auto read = database->firstByKey<api::Group>(static_cast<std::int64_t>(*id));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Studentsquantity, 30u);
+    EXPECT_EQ(read->Groupnumber, "ИС-21");
 }
 
 TEST_F(DbDatabase, UpdateSetsOnlyFieldsThatAreSet) {
     db::Database& db = *database;
     api::Teacher t{0, "Иван", 4, "Петров", "Сергеевич"};
-    ASSERT_TRUE(db.create(t));
+    auto created = db.create(t);
+    ASSERT_TRUE(created);
+    t.ID = *created;
     const auto key = static_cast<std::int64_t>(t.ID);
 
     struct Case {
@@ -138,11 +140,13 @@ TEST_F(DbDatabase, UpdateSetsOnlyFieldsThatAreSet) {
         {"no such row is no failure", {t.ID + 100, "X", 0, "", ""}, {t.ID, "Пётр", 9, "Петров", "Ильич"}},
     };
     for (const Case& c : cases) {
-        api::Teacher target;
-        ASSERT_TRUE(db.firstByKey(target, key));
+        auto read = db.firstByKey<api::Teacher>(key);
+        ASSERT_TRUE(read);
+        api::Teacher target = *read;
         ASSERT_TRUE(db.updateFromRecord(target, c.update)) << c.name;
-        api::Teacher row;
-        ASSERT_TRUE(db.firstByKey(row, key));
+        auto reread = db.firstByKey<api::Teacher>(key);
+        ASSERT_TRUE(reread);
+        const api::Teacher& row = *reread;
         EXPECT_EQ(row.Name, c.expectedRow.Name) << c.name;
         EXPECT_EQ(row.IDClassroom, c.expectedRow.IDClassroom) << c.name;
         EXPECT_EQ(row.Surname, c.expectedRow.Surname) << c.name;
@@ -153,29 +157,27 @@ TEST_F(DbDatabase, UpdateSetsOnlyFieldsThatAreSet) {
         }
     }
     // A flag is set but never reset.
-    api::Schedule day{0, false, 1, true, "monday"};
-    ASSERT_TRUE(db.create(day));
+    auto day = db.create(api::Schedule{0, false, 1, true, "monday"});
+    ASSERT_TRUE(day);
     api::Schedule target;
-    ASSERT_TRUE(db.updateFromRecord(target, api::Schedule{day.ID, true, 0, false, ""}));
-    api::Schedule row;
-    ASSERT_TRUE(db.firstByKey(row, static_cast<std::int64_t>(day.ID)));
-    EXPECT_TRUE(row.IsShort);
-    EXPECT_TRUE(row.IsEvenWeek);
-    EXPECT_EQ(row.Weekday, "monday");
+    ASSERT_TRUE(db.updateFromRecord(target, api::Schedule{*day, true, 0, false, ""}));
+    auto row = db.firstByKey<api::Schedule>(static_cast<std::int64_t>(*day));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->IsShort);
+    EXPECT_TRUE(row->IsEvenWeek);
+    EXPECT_EQ(row->Weekday, "monday");
 }
 
 TEST_F(DbDatabase, LargestIdAndTheRowOfAKey) {
     db::Database& db = *database;
-    std::uint64_t largest = 99;
-    ASSERT_TRUE(db.largestId<api::Lesson>(largest));
-    EXPECT_EQ(largest, 0u);  // empty table
+    auto largest = db.largestId<api::Lesson>();
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(*largest, 0u);  // empty table
 
-    for (std::uint64_t id : {2u, 3u, 40u}) {
-        api::Lesson l{id, "08:" + std::to_string(id), "09:00"};
-        ASSERT_TRUE(db.create(l));
-    }
-    ASSERT_TRUE(db.largestId<api::Lesson>(largest));
-    EXPECT_EQ(largest, 40u);  // gaps do not matter
+    for (std::uint64_t id : {2u, 3u, 40u}) ASSERT_TRUE(db.create(api::Lesson{id, "08:" + std::to_string(id), "09:00"}));
+    largest = db.largestId<api::Lesson>();
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(*largest, 40u);  // gaps do not matter
 
     struct Case {
         std::int64_t key;
@@ -183,25 +185,43 @@ TEST_F(DbDatabase, LargestIdAndTheRowOfAKey) {
         const char* start;
     };
     for (Case c : {Case{3, 3, "08:3"}, Case{40, 40, "08:40"}, Case{4, 0, ""}, Case{-3, 0, ""}}) {
-        api::Lesson got;
-        ASSERT_TRUE(db.firstByKey(got, c.key));
-        EXPECT_EQ(got.ID, c.id) << c.key;
-        EXPECT_EQ(got.Timestart, c.start) << c.key;
+        auto got = db.firstByKey<api::Lesson>(c.key);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->ID, c.id) << c.key;
+        EXPECT_EQ(got->Timestart, c.start) << c.key;
     }
 }
 
 TEST_F(DbDatabase, NullColumnsReadAsZeroAndUnknownColumnsAreIgnored) {
     server->root("ALTER TABLE `subjecttype` MODIFY `name` VARCHAR(255) NULL, ADD COLUMN `note` VARCHAR(20) DEFAULT 'n'");
     server->root("INSERT INTO `subjecttype` (`id`, `name`) VALUES (1, NULL), (2, 'Лекция')");
-    std::vector<api::Subjecttype> types;
-    ASSERT_TRUE(database->findAll(types));
-    ASSERT_EQ(types.size(), 2u);
-    EXPECT_EQ(types[0].Name, "");
-    EXPECT_EQ(types[1].Name, "Лекция");
-    api::Subjecttype one;
-    ASSERT_TRUE(database->firstByKey(one, 1));
-    EXPECT_EQ(one.ID, 1u);
-    EXPECT_EQ(one.Name, "");
+    auto types = database->findAll<api::Subjecttype>();
+    ASSERT_TRUE(types);
+    ASSERT_EQ(types->size(), 2u);
+    EXPECT_EQ((*types)[0].Name, "");
+    EXPECT_EQ((*types)[1].Name, "Лекция");
+    auto one = database->firstByKey<api::Subjecttype>(1);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->ID, 1u);
+    EXPECT_EQ(one->Name, "");
+}
+
+// A column added while the handle runs, after its statements were prepared, is
+// ignored by every read.
+TEST_F(DbDatabase, AColumnAddedWhileRunningIsIgnored) {
+    ASSERT_TRUE(database->create(api::Professionalmodule{0, "ПМ.01", "ПМ1", 1}));
+    ASSERT_TRUE(database->findAll<api::Professionalmodule>());
+    ASSERT_TRUE(database->firstByKey<api::Professionalmodule>(1));
+    server->root("ALTER TABLE `professionalmodule` ADD COLUMN `note` VARCHAR(20) DEFAULT 'n'");
+    auto all = database->findAll<api::Professionalmodule>();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 1u);
+    EXPECT_EQ((*all)[0].Name, "ПМ.01");
+    auto one = database->firstWhere<api::Professionalmodule>("id = ?", std::int64_t(1));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->Shortname, "ПМ1");
+    EXPECT_EQ(one->IDCycle, 1u);
+    ASSERT_TRUE(database->create(api::Professionalmodule{0, "ПМ.02", "ПМ2", 1}));  // the new column takes its default
 }
 
 TEST_F(DbDatabase, TextsLongerThanTheFetchBufferAndEveryCharacter) {
@@ -209,57 +229,55 @@ TEST_F(DbDatabase, TextsLongerThanTheFetchBufferAndEveryCharacter) {
     for (int i = 0; i < 120; ++i) longText += "Жx";  // 360 bytes
     const std::string texts[] = {longText, "", "emoji \xf0\x9f\x98\x80", "quote ' and \\ and `", std::string("nul\0byte", 8)};
     for (const std::string& text : texts) {
-        api::Building b{0, text};
-        ASSERT_TRUE(database->create(b));
-        api::Building read;
-        ASSERT_TRUE(database->firstWhere(read, "address = ?", text));
-        EXPECT_EQ(read.Address, text);
+        ASSERT_TRUE(database->create(api::Building{0, text}));
+        auto read = database->firstWhere<api::Building>("address = ?", text);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Address, text);
     }
-    std::vector<api::Building> all;
-    ASSERT_TRUE(database->findAll(all));
-    ASSERT_EQ(all.size(), std::size(texts));
-    EXPECT_EQ(all[0].Address, longText);
-    EXPECT_EQ(all[2].Address, texts[2]);  // rows after a long one still read right
+    auto all = database->findAll<api::Building>();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), std::size(texts));
+    EXPECT_EQ((*all)[0].Address, longText);
+    EXPECT_EQ((*all)[2].Address, texts[2]);  // rows after a long one still read right
 }
 
 TEST_F(DbDatabase, ErrorsAreReturnedAndReportedOnceWithoutThePassword) {
     server->root("ALTER TABLE `cycle` DROP COLUMN `shortname`");
     testing::internal::CaptureStdout();
-    api::Cycle c{0, "n", "s"};
-    db::Status s = database->create(c);
+    auto s = database->create(api::Cycle{0, "n", "s"});
     std::string console = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(s.failed());
-    EXPECT_NE(s.error().find("shortname"), std::string::npos) << s.error();
-    EXPECT_EQ(console, "[db] " + s.error() + "\n");
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(), db::makeError(1054));  // the server's number: unknown column
+    EXPECT_EQ(&s.error().category(), &db::category());
+    EXPECT_EQ(console.rfind("[db] ", 0), 0u) << console;
+    EXPECT_NE(console.find("shortname"), std::string::npos) << console;
+    EXPECT_EQ(console.find('\n'), console.size() - 1) << console;  // one line
     EXPECT_EQ(console.find(server->password()), std::string::npos);
 
     // No row is not an error and is reported nowhere.
     testing::internal::CaptureStdout();
-    api::Attestation none;
-    EXPECT_TRUE(database->firstByKey(none, 77));
+    EXPECT_TRUE(database->firstByKey<api::Attestation>(77));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(DbDatabase, CharsetFromTheDataSourceName) {
     db::Database utf8;
     ASSERT_EQ(utf8.open(server->dsn("?charset=utf8")), "");
-    api::Subjecttype four{0, "\xf0\x9f\x98\x80"};  // MySQL's utf8 holds three bytes at most
     testing::internal::CaptureStdout();
-    db::Status s = utf8.create(four);
+    auto s = utf8.create(api::Subjecttype{0, "\xf0\x9f\x98\x80"});  // MySQL's utf8 holds three bytes at most
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(s.failed());
-    api::Subjecttype three{0, "Практика"};
-    ASSERT_TRUE(utf8.create(three));
-    api::Subjecttype read;
-    ASSERT_TRUE(database->firstByKey(read, static_cast<std::int64_t>(three.ID)));
-    EXPECT_EQ(read.Name, "Практика");
+    EXPECT_FALSE(s);
+    auto three = utf8.create(api::Subjecttype{0, "Практика"});
+    ASSERT_TRUE(three);
+    auto read = database->firstByKey<api::Subjecttype>(static_cast<std::int64_t>(*three));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, "Практика");
 }
 
 TEST_F(DbDatabase, UnixSocketDataSourceName) {
     db::Database viaSocket;
     ASSERT_EQ(viaSocket.open(server->socketDsn()), "");
-    std::uint64_t largest;
-    EXPECT_TRUE(viaSocket.largestId<api::Teacher>(largest));
+    EXPECT_TRUE(viaSocket.largestId<api::Teacher>());
 }
 
 TEST_F(DbDatabase, FailedOpenClosesTheHandleForGood) {
@@ -279,50 +297,44 @@ TEST_F(DbDatabase, FailedOpenClosesTheHandleForGood) {
         std::string error = closed.open(c.dsn);
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find("secretpw"), std::string::npos) << error;
-        std::vector<api::Teacher> list{api::Teacher{}};
-        api::Teacher t;
         testing::internal::CaptureStdout();
-        db::Status read = closed.findAll(list);
-        db::Status write = closed.create(t);
-        std::uint64_t largest = 5;
-        db::Status aggregate = closed.largestId<api::Teacher>(largest);
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(read.error(), "sql: database is closed") << c.name;
-        EXPECT_EQ(write.error(), "sql: database is closed") << c.name;
-        EXPECT_EQ(aggregate.error(), "sql: database is closed") << c.name;
-        EXPECT_TRUE(list.empty());
-        EXPECT_EQ(largest, 0u);
+        auto read = closed.findAll<api::Teacher>();
+        auto write = closed.create(api::Teacher{});
+        auto aggregate = closed.largestId<api::Teacher>();
+        const std::string console = testing::internal::GetCapturedStdout();
+        const auto isClosed = db::makeError(db::Errc::closed);
+        EXPECT_EQ(read.error(), isClosed) << c.name;
+        EXPECT_EQ(write.error(), isClosed) << c.name;
+        EXPECT_EQ(aggregate.error(), isClosed) << c.name;
+        EXPECT_EQ(console, "[db] sql: database is closed\n[db] sql: database is closed\n[db] sql: database is closed\n");
     }
     // A handle that never opened is closed as well.
     db::Database never;
-    api::Teacher t;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(never.firstByKey(t, 1).error(), "sql: database is closed");
+    EXPECT_EQ(never.firstByKey<api::Teacher>(1).error().message(), "sql: database is closed");
     testing::internal::GetCapturedStdout();
 }
 
 // Many threads on one handle: more than the pool's cap, reads and writes mixed.
 TEST_F(DbDatabase, ConcurrentUseFromManyThreads) {
     db::Database& db = *database;
-    for (int i = 1; i <= 20; ++i) {
-        api::Specialty s{0, "09.02.0" + std::to_string(i), "Спец " + std::to_string(i), 1};
-        ASSERT_TRUE(db.create(s));
-    }
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_TRUE(db.create(api::Specialty{0, "09.02.0" + std::to_string(i), "Спец " + std::to_string(i), 1}));
     std::atomic<int> failures{0}, wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 80; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 40; ++i) {
                 const std::int64_t key = 1 + (t + i) % 20;
-                api::Specialty s;
-                if (!db.firstByKey(s, key)) ++failures;
-                if (s.ID != static_cast<std::uint64_t>(key) || s.Name != "Спец " + std::to_string(key)) ++wrong;
+                auto s = db.firstByKey<api::Specialty>(key);
+                if (!s) ++failures;
+                else if (s->ID != static_cast<std::uint64_t>(key) || s->Name != "Спец " + std::to_string(key)) ++wrong;
                 if (i % 10 == 0) {
-                    std::vector<api::Specialty> all;
-                    if (!db.findAll(all)) ++failures;
-                    if (all.size() < 20) ++wrong;
-                    api::Studyplan p{0, static_cast<std::uint64_t>(key)};
-                    if (!db.create(p) || p.ID == 0) ++failures;
+                    auto all = db.findAll<api::Specialty>();
+                    if (!all) ++failures;
+                    else if (all->size() < 20) ++wrong;
+                    auto p = db.create(api::Studyplan{0, static_cast<std::uint64_t>(key)});
+                    if (!p || *p == 0) ++failures;
                 }
             }
         });
@@ -330,9 +342,36 @@ TEST_F(DbDatabase, ConcurrentUseFromManyThreads) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(wrong.load(), 0);
-    std::vector<api::Studyplan> plans;
-    ASSERT_TRUE(db.findAll(plans));
-    EXPECT_EQ(plans.size(), 80u * 4u);
+    auto plans = db.findAll<api::Studyplan>();
+    ASSERT_TRUE(plans);
+    EXPECT_EQ(plans->size(), 80u * 4u);
+}
+
+// Waiting for a free pooled connection ends at the pool wait; a lease gives its
+// connection back when it ends, and forgets it when marked broken.
+TEST_F(DbDatabase, PoolWaitEndsAndLeasesGiveTheirSlotBack) {
+    std::string error;
+    auto dsn = db::parseDsn(server->dsn(), error);
+    ASSERT_TRUE(dsn) << error;
+    db::detail::Pool pool(*dsn, db::Limits{5, 1});
+    std::vector<db::detail::Lease> held;
+    for (std::size_t i = 0; i < db::detail::Pool::kMaxConnections; ++i) {
+        db::detail::Error e;
+        held.push_back(pool.acquire(e));
+        ASSERT_TRUE(held.back()) << e.text;
+    }
+    db::detail::Error e;
+    EXPECT_FALSE(pool.acquire(e));
+    EXPECT_EQ(e.code, static_cast<unsigned>(db::Errc::poolTimeout));
+
+    held.back().markBroken();
+    held.pop_back();  // forgotten: its slot is free for a new connection
+    db::detail::Error e2;
+    db::detail::Lease fresh = pool.acquire(e2);
+    ASSERT_TRUE(fresh) << e2.text;
+    fresh.end();  // back to the pool, handed out again
+    db::detail::Error e3;
+    EXPECT_TRUE(pool.acquire(e3)) << e3.text;
 }
 
 // A database restart heals by itself: pooled connections that lost their server are
@@ -343,33 +382,26 @@ TEST(DbDatabaseRestart, OperationsWorkAgainAfterTheServerRestarts) {
     ASSERT_TRUE(server.ready()) << server.error();
     db::Database db;
     ASSERT_EQ(db.open(server.dsn()), "");
-    api::Attestation a{0, "Экзамен", "Э"};
-    ASSERT_TRUE(db.create(a));
+    ASSERT_TRUE(db.create(api::Attestation{0, "Экзамен", "Э"}));
     // Several pooled connections, each with prepared statements.
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&] {
-            api::Attestation r;
-            db.firstByKey(r, 1);
-        });
+    for (int i = 0; i < 4; ++i) threads.emplace_back([&] { (void)db.firstByKey<api::Attestation>(1); });
     for (auto& t : threads) t.join();
 
     server.stop();
     testing::internal::CaptureStdout();
-    api::Attestation down;
-    EXPECT_TRUE(db.firstByKey(down, 1).failed());
+    EXPECT_FALSE(db.firstByKey<api::Attestation>(1));
     std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console.rfind("[db] ", 0), 0u) << console;
-    EXPECT_EQ(down.ID, 0u);
 
     server.start();
     for (int round = 0; round < 6; ++round) {  // every pooled connection is stale now
-        api::Attestation up;
-        ASSERT_TRUE(db.firstByKey(up, 1)) << round;
-        EXPECT_EQ(up.Name, "Экзамен");
-        std::vector<api::Attestation> all;
-        ASSERT_TRUE(db.findAll(all)) << round;
-        EXPECT_EQ(all.size(), 1u);
+        auto up = db.firstByKey<api::Attestation>(1);
+        ASSERT_TRUE(up) << round;
+        EXPECT_EQ(up->Name, "Экзамен");
+        auto all = db.findAll<api::Attestation>();
+        ASSERT_TRUE(all) << round;
+        EXPECT_EQ(all->size(), 1u);
     }
 }
 

@@ -76,8 +76,8 @@ public:
         }
         database_ = "unit_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++);
         root("CREATE DATABASE `" + database_ + "` CHARACTER SET utf8mb4; "
-             "GRANT ALL ON `" + database_ + "`.* TO 'timetable'@'127.0.0.1'; "
-             "GRANT ALL ON `" + database_ + "`.* TO 'timetable'@'localhost'", false);
+             "GRANT SELECT, INSERT, UPDATE ON `" + database_ + "`.* TO 'timetable'@'127.0.0.1'; "
+             "GRANT SELECT, INSERT, UPDATE ON `" + database_ + "`.* TO 'timetable'@'localhost'", false);
         int status = 0;
         std::string out = run(script() + " root " + dir_ + " " + database_ + " < " + sourceDir() + "/db/schema.sql 2>&1", &status);
         if (status != 0) error_ = "schema failed: " + out;

@@ -46,11 +46,12 @@ TEST(DbQuoteCondition, QuotesTheLeadingColumnOnly) {
 // The texts each operation sends, for a record with a text, a flag and foreign keys.
 TEST(DbSql, StatementTextsOfTheOperations) {
     const auto& l = db::detail::layoutOf<api::Classroom>();
-    EXPECT_EQ(l.selectAll, "SELECT * FROM `classroom`");
-    EXPECT_EQ(db::selectWhereSql(l.table, "iscomputer = ?"), "SELECT * FROM `classroom` WHERE `iscomputer` = ?");
-    EXPECT_EQ(db::firstWhereSql(l.table, "name = ?"),
-              "SELECT * FROM `classroom` WHERE `name` = ? ORDER BY `id` LIMIT 1");
-    EXPECT_EQ(l.firstByKey, "SELECT * FROM `classroom` WHERE `id` = ? ORDER BY `id` LIMIT 1");
+    // Reads name their columns: a column the record does not describe is never asked for.
+    const std::string select = "SELECT `id`,`placequantity`,`iscomputer`,`id_building`,`name` FROM `classroom`";
+    EXPECT_EQ(l.selectAll, select);
+    EXPECT_EQ(db::selectWhereSql(l.selectAll, "iscomputer = ?"), select + " WHERE `iscomputer` = ?");
+    EXPECT_EQ(db::firstWhereSql(l.selectAll, "name = ?"), select + " WHERE `name` = ? ORDER BY `id` LIMIT 1");
+    EXPECT_EQ(l.firstByKey, select + " WHERE `id` = ? ORDER BY `id` LIMIT 1");
     EXPECT_EQ(l.insertWithId,
               "INSERT INTO `classroom` (`id`,`placequantity`,`iscomputer`,`id_building`,`name`) VALUES (?,?,?,?,?)");
     EXPECT_EQ(l.insertWithoutId,
