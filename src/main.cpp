@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "api/load.hpp"
 #include "api/management.hpp"
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
@@ -55,6 +56,7 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/logs", web::testPage);
     mux.handle("/api/getteachers", api::GetDataTeachers);
     mux.handle("/api/getgroups/", api::GetDataGroups);
+    mux.handle("/api/load/", api::LoadRoute);
     mux.handle("/", web::indexPage);
     mux.handle("/plan/", web::planPage);
     mux.handle("/teacher/", web::teacherPage);
