@@ -50,9 +50,13 @@ export function makeInput(field, value, refs, { editing = false } = {}) {
       // An edit cannot set a reference back to 0, so entries with id 0 are not offered then.
       const locked = editing && isSet(String(value ?? 0));
       const items = locked ? ref.items.filter((r) => String(r.ID) !== '0') : ref.items;
+      // Where a row has id 0 (subject type 0), an unchosen value is that row: show it.
       const hasZero = ref.items.some((r) => String(r.ID) === '0');
-      return combo({ name, items, label: ref.label, value: String(value ?? (hasZero ? '' : '0')),
+      const blank = value === undefined || value === null || value === '';
+      const box = combo({ name, items, label: ref.label, value: blank ? (hasZero ? '0' : '') : String(value),
         none: locked || hasZero ? undefined : '— не выбрано —', ariaLabel: field.label });
+      if (locked) box.input.title = `Убрать значение нельзя: ${NOT_WRITTEN}`;
+      return box;
     }
     case 'number':
       return el('input', { type: 'text', inputmode: 'numeric', name, autocomplete: 'off',
