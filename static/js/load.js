@@ -38,15 +38,24 @@ function sum(rows, key) {
   return rows.reduce((s, r) => (r[key] === null ? s : s + r[key]), 0);
 }
 
+// Totals are per term: lessons of different terms never fall in the same week.
+function totals(rows, columns) {
+  const terms = [...new Set(rows.map((r) => r.row.IDSemester))].sort((a, b) => a - b);
+  return terms.map((term) => {
+    const mine = rows.filter((r) => r.row.IDSemester === term);
+    const title = terms.length > 1 ? `Итого, семестр ${mine[0].semester}` : 'Итого';
+    return el('tr', { 'data-semester': String(term) }, columns.map((c, i) => el(i ? 'td' : 'th', { 'data-key': c.key, class: c.numeric ? 'num' : null },
+      i === 0 ? title : c.total ? number(sum(mine, c.key)) : '')));
+  });
+}
+
 function loadTable(name, columns, rows, emptyText) {
-  const total = (key) => (key ? number(sum(rows, key)) : '');
   return el('div', { class: 'table-wrap' }, el('table', { class: 'data load', 'data-table': name },
     el('thead', {}, el('tr', {}, columns.map((c) => el('th', { scope: 'col', class: c.numeric ? 'num' : null }, c.label)))),
     el('tbody', {}, rows.length ? rows.map((r) => el('tr', { 'data-id': String(r.row.ID), 'data-subject': String(r.row.IDSubject) },
       columns.map((c) => el('td', { 'data-key': c.key, class: c.numeric ? 'num' : null }, c.cell(r)))))
       : el('tr', {}, el('td', { class: 'empty', colspan: String(columns.length) }, emptyText))),
-    rows.length ? el('tfoot', {}, el('tr', {}, columns.map((c, i) => el(i ? 'td' : 'th', { 'data-key': c.key, class: c.numeric ? 'num' : null },
-      i === 0 ? 'Итого' : c.total ? total(c.key) : '')))) : null));
+    rows.length ? el('tfoot', {}, totals(rows, columns)) : null));
 }
 
 const teacherCell = (refs) => (r) => (r.teacher
@@ -79,7 +88,8 @@ export async function teacherLoad(teacher, refs) {
   const section = el('section', { class: 'card', id: 'teacher-load' }, el('h2', {}, 'Нагрузка преподавателя'), el('p', { class: 'hint' }, HINT));
   const rows = (await list(`/api/load/teacher/${teacher.ID}`)).map((r) => loadRow(r, refs));
   for (const r of rows) r.groupName = r.group ? refs.group.label(r.group) : `№${r.row.IDGroup}`;
-  rows.sort((a, b) => a.groupName.localeCompare(b.groupName, 'ru', { numeric: true }) || a.subject.localeCompare(b.subject, 'ru'));
+  rows.sort((a, b) => a.row.IDSemester - b.row.IDSemester
+    || a.groupName.localeCompare(b.groupName, 'ru', { numeric: true }) || a.subject.localeCompare(b.subject, 'ru'));
   section.append(loadTable('teacher-load', [
     { key: 'group', label: 'Группа', cell: (r) => (r.group ? el('a', { href: `/groupcard/?id=${r.group.ID}` }, r.groupName) : r.groupName) },
     { key: 'subject', label: 'Дисциплина', cell: (r) => r.subject },

@@ -266,6 +266,9 @@ export function dailyTests(stack) {
         const theirs = await stack().api(`/api/load/teacher/${first.IDTeacher}`);
         assert.equal(await page.locator('table[data-table="teacher-load"] tbody tr').count(), theirs.length);
         assert.match(await page.locator(`table[data-table="teacher-load"] tbody tr[data-id="${first.ID}"]`).textContent(), /ИС-11/);
+        // Lessons of different terms never meet in one week: one total per term.
+        assert.equal(await page.locator('table[data-table="teacher-load"] tfoot tr').count(),
+          new Set(theirs.map((r) => r.IDSemester)).size);
         await stack().screenshot(page, 'teachercard-load', false);
         assert.deepEqual(page.problems, []);
       } finally {
