@@ -13,6 +13,12 @@ const collator = new Intl.Collator('ru', { numeric: true, sensitivity: 'base' })
 const fold = (s) => String(s).toLocaleLowerCase('ru').replace(/ё/g, 'е');
 let counter = 0;
 
+// The open list floats above the page and follows its box when the page scrolls;
+// one listener serves every drop-down, as at most one is open.
+let openPlace = null;
+window.addEventListener('scroll', () => openPlace?.(), true);
+window.addEventListener('resize', () => openPlace?.());
+
 export function combo({ name, items, label, value = '', none, id, ariaLabel, onChange }) {
   const listId = `combo-list-${++counter}`;
   const entries = [...items]
@@ -82,6 +88,7 @@ export function combo({ name, items, label, value = '', none, id, ariaLabel, onC
 
   function open() {
     if (!list.hidden) return;
+    openPlace = place;
     list.hidden = false;
     input.setAttribute('aria-expanded', 'true');
     place();
@@ -89,6 +96,7 @@ export function combo({ name, items, label, value = '', none, id, ariaLabel, onC
   }
 
   function close(restore = true) {
+    if (openPlace === place) openPlace = null;
     list.hidden = true;
     input.setAttribute('aria-expanded', 'false');
     if (restore) input.value = textOf(current);
@@ -124,11 +132,6 @@ export function combo({ name, items, label, value = '', none, id, ariaLabel, onC
     const li = e.target.closest('[role="option"]');
     if (li) pick(shown.find((x) => x.value === li.dataset.value));
   });
-  // The list floats above the page; it follows its box when the page scrolls.
-  const follow = () => { if (!list.hidden) place(); };
-  window.addEventListener('scroll', follow, true);
-  window.addEventListener('resize', follow);
-
   Object.defineProperty(root, 'value', { get: () => current, set: (v) => set(v, false) });
   root.focus = () => input.focus();
   root.input = input;
