@@ -29,8 +29,10 @@ export class ApiError extends Error {
   }
 }
 
-function errorOf(text) {
-  if (text === 'unauthorized') return new ApiError(unauthorizedText(Boolean(getToken())), text, { link: AUTH_LINK, kind: 'unauthorized' });
+function errorOf(text, method = 'GET') {
+  if (text === 'unauthorized') {
+    return new ApiError(unauthorizedText(Boolean(getToken()), method !== 'GET'), text, { link: AUTH_LINK, kind: 'unauthorized' });
+  }
   return new ApiError(translate(text, 'error'), text);
 }
 
@@ -69,7 +71,7 @@ export async function request(path, { method = 'GET', body } = {}) {
     throw new ApiError('Сервер недоступен: проверьте соединение', String(e));
   }
   // A write without a valid token is refused before it touches anything.
-  if (response.status === 401) throw errorOf('unauthorized');
+  if (response.status === 401) throw errorOf('unauthorized', method);
   if (!response.ok) {
     throw new ApiError(`Сервер ответил ошибкой ${response.status}: запрос не выполнен`, String(response.status));
   }
@@ -83,7 +85,7 @@ export async function request(path, { method = 'GET', body } = {}) {
   }
   if (data && typeof data === 'object' && !Array.isArray(data) && typeof data.Error === 'string'
       && Object.keys(data).length === 1) {
-    throw errorOf(data.Error);
+    throw errorOf(data.Error, method);
   }
   return data;
 }

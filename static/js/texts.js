@@ -82,8 +82,10 @@ export function translate(text, kind = 'result') {
   return kind === 'error' ? `Ошибка сервера: «${text}»` : `Ответ сервера: «${text}»`;
 }
 
-export function unauthorizedText(hasToken) {
+// A request refused for want of a valid token: a write, or a read where reads need one too.
+export function unauthorizedText(hasToken, write = true) {
+  const what = write ? 'запись' : 'чтение данных';
   return hasToken
-    ? 'Сервер не разрешил запись: сохранённый токен доступа не принят. Сохраните действующий токен на странице «Вход».'
-    : 'Сервер не разрешил запись: нужен токен доступа. Сохраните токен на странице «Вход».';
+    ? `Сервер не разрешил ${what}: сохранённый токен доступа не принят. Сохраните действующий токен на странице «Вход».`
+    : `Сервер не разрешил ${what}: нужен токен доступа. Сохраните токен на странице «Вход».`;
 }
