@@ -10,6 +10,7 @@
 
 #include "api/access.hpp"
 #include "api/api_log.hpp"
+#include "api/load.hpp"
 #include "api/management.hpp"
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
@@ -61,6 +62,7 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/logs", web::testPage);
     mux.handle("/api/getteachers", api::GetDataTeachers);
     mux.handle("/api/getgroups/", api::GetDataGroups);
+    mux.handle("/api/load/", withApiLog(api::LoadRoute));
     mux.handle("/", web::indexPage);
     mux.handle("/plan/", web::planPage);
     mux.handle("/teacher/", web::teacherPage);

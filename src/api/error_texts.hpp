@@ -12,6 +12,7 @@ inline constexpr std::string_view DATABASE = "database error";         // a read
 inline constexpr std::string_view UNAUTHORIZED = "unauthorized";       // the write-access refusal
 inline constexpr std::string_view UNDEFINED_DAY = "undefined day error";
 inline constexpr std::string_view NO_SUBJECT = "error getting subject";
+inline constexpr std::string_view UNKNOWN_LOAD = "unknown load";      // /api/load/ with neither group/ nor teacher/
 // The module and cycle endpoints both answer a missing row with this text.
 inline constexpr std::string_view NO_MODULE_ROW = "error getting teacher";
 

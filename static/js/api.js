@@ -1,6 +1,7 @@
 // One way to talk to the JSON API: every request carries the access token kept in
-// the browser, and an {"Error": ...} reply (which still comes with status 200)
-// becomes a thrown ApiError with a message a person can read.
+// the browser; an {"Error": ...} reply (which still comes with status 200) and a
+// refused write (status 401) become a thrown ApiError whose message is in Russian.
+import { translate, unauthorizedText } from './texts.js';
 
 const TOKEN_KEY = 'timetable.token';
 
@@ -13,31 +14,26 @@ export function setToken(token) {
   else localStorage.removeItem(TOKEN_KEY);
 }
 
+// Where a person whose write was refused can save a token.
+export const AUTH_LINK = { href: '/auth/', text: 'Открыть страницу «Вход»' };
+
 export class ApiError extends Error {
-  constructor(message, original) {
+  // original: the service's own text, kept for support but not shown for known texts;
+  // link: { href, text } that the message offers (the token page for a refused write).
+  constructor(message, original, { link, kind } = {}) {
     super(message);
     this.name = 'ApiError';
-    this.original = original; // the service's own text, shown beside ours
+    this.original = original;
+    this.link = link;
+    this.kind = kind;
   }
 }
 
-// The service's error texts, explained in Russian. The original text is kept
-// in the message too, so staff can quote it when they ask for help.
-const EXPLAINED = [
-  [/^error add new/i, 'Запись не добавлена: сервер не смог прочитать данные формы (проверьте числа — только целые, не отрицательные)'],
-  [/^error update/i, 'Изменения не сохранены: сервер не смог прочитать данные'],
-  [/^strconv error$/i, 'Неверный номер записи'],
-  [/^error getting/i, 'Запись не найдена'],
-  [/^this method is not supported$/i, 'Такое действие для этой записи не поддерживается'],
-  [/^it is not get method$/i, 'Такое действие для этой записи не поддерживается'],
-  [/^undefined day error$/i, 'Неизвестный день недели'],
-];
-
-export function explain(text) {
-  for (const [pattern, words] of EXPLAINED) {
-    if (pattern.test(text)) return `${words} (ответ сервера: «${text}»)`;
+function errorOf(text, method = 'GET') {
+  if (text === 'unauthorized') {
+    return new ApiError(unauthorizedText(Boolean(getToken()), method !== 'GET'), text, { link: AUTH_LINK, kind: 'unauthorized' });
   }
-  return `Ошибка сервера: «${text}»`;
+  return new ApiError(translate(text, 'error'), text);
 }
 
 // A number the user typed travels as the digits typed, not through a JS double,
@@ -74,8 +70,10 @@ export async function request(path, { method = 'GET', body } = {}) {
   } catch (e) {
     throw new ApiError('Сервер недоступен: проверьте соединение', String(e));
   }
+  // A write without a valid token is refused before it touches anything.
+  if (response.status === 401) throw errorOf('unauthorized', method);
   if (!response.ok) {
-    throw new ApiError(`Сервер ответил ошибкой ${response.status} ${response.statusText}`, String(response.status));
+    throw new ApiError(`Сервер ответил ошибкой ${response.status}: запрос не выполнен`, String(response.status));
   }
   const text = await response.text();
   if (text.trim() === '') return null;
@@ -87,7 +85,7 @@ export async function request(path, { method = 'GET', body } = {}) {
   }
   if (data && typeof data === 'object' && !Array.isArray(data) && typeof data.Error === 'string'
       && Object.keys(data).length === 1) {
-    throw new ApiError(explain(data.Error), data.Error);
+    throw errorOf(data.Error, method);
   }
   return data;
 }
@@ -98,13 +96,25 @@ export async function list(path) {
   return Array.isArray(data) ? data : [];
 }
 
-// Create and edit: the reply is {"Result": "..."}; the text is returned.
+// One record by id, or null when the service has no such row (it answers with
+// the all-zero record, or an error for some kinds).
+export async function fetchOne(resource, id) {
+  try {
+    const row = await request(`/api/${resource}/${id}`);
+    return row && typeof row === 'object' && String(row.ID) === String(id) ? row : null;
+  } catch (e) {
+    if (e.kind === 'unauthorized') throw e;
+    return null;
+  }
+}
+
+// Create and edit: the reply is {"Result": "..."}; its text is returned as sent.
 export async function create(resource, record) {
   const reply = await request(`/api/${resource}/`, { method: 'POST', body: record });
-  return reply && reply.Result ? reply.Result : '';
+  return reply && typeof reply.Result === 'string' ? reply.Result : '';
 }
 
 export async function update(resource, record) {
   const reply = await request(`/api/${resource}/`, { method: 'PATCH', body: record });
-  return reply && reply.Result ? reply.Result : '';
+  return reply && typeof reply.Result === 'string' ? reply.Result : '';
 }

@@ -63,6 +63,8 @@ const ROUTES = [
   { group: 'Поиск', method: 'GET', path: '/api/subject/module/1', body: '—', reply: 'список дисциплин модуля' },
   { group: 'Занятия групп', method: 'GET', path: '/api/groupschedule/day/monday', body: '—', reply: `дни расписания групп: [${R.schedule}, …]`, note: 'monday … saturday; другое — {"Error":"undefined day error"}' },
   { group: 'Расписание', method: 'GET', path: '/api/schedule/generate', body: '—', reply: 'неделя: [понедельник, …, воскресенье], день — null или [{"Day":1,"Group":"ИС-21","Table":[11 × {"Subject":["",""],"Teacher":["",""],"Cabinet":["",""]}]}]', note: 'составляется заново при каждом запросе по input/groups.json и input/teachers.json' },
+  { group: 'Нагрузка', method: 'GET', path: '/api/load/group/1', body: '—', reply: `дисциплины группы: [{"ID":1,"IDSubject":1,"IDGroup":1,"IDTeacher":1,"IDSemester":1,"IDAttestation":3,"Hoursquantity":32}, …]`, note: 'только GET; неверный номер — {"Error":"strconv error"}' },
+  { group: 'Нагрузка', method: 'GET', path: '/api/load/teacher/1', body: '—', reply: 'дисциплины преподавателя в группах, в том же виде' },
   { group: 'Данные генератора', method: 'GET', path: '/api/getteachers', body: '—', reply: '[{"name":"Иванова А.П.","cabinets":[{"name":"214","is_computer":true}]}, …]' },
   { group: 'Данные генератора', method: 'GET', path: '/api/getgroups/', body: '—', reply: '[{"Name":"…","Teacher":"…","Teacher2":"","IsComputer":false,"SaveWeek":2,"Theory":…,"Practice":{"A":…,"B":…},"WeekLessons":{"A":…,"B":…}}, …]' },
   { group: 'Служебные', method: 'GET', path: '/api/modelsDownload', body: '—', reply: 'файл models.txt с описанием моделей (скачивание)' },

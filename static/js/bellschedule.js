@@ -7,7 +7,7 @@ mountPage([{
   resource: 'bellschedule',
   idLabel: 'Пара',
   fields: [
-    { key: 'Timestart', label: 'Начало', type: 'text', required: true, placeholder: '08:30' },
-    { key: 'Timeend', label: 'Конец', type: 'text', required: true, placeholder: '10:00' },
+    { key: 'Timestart', label: 'Начало', type: 'text', required: true, example: '08:30' },
+    { key: 'Timeend', label: 'Конец', type: 'text', required: true, example: '10:00' },
   ],
 }]);

@@ -6,7 +6,7 @@ mountPage([{
   addLabel: 'аудиторию',
   resource: 'classroom',
   fields: [
-    { key: 'Name', label: 'Аудитория', type: 'text', required: true, placeholder: '214' },
+    { key: 'Name', label: 'Аудитория', type: 'text', required: true, example: '214' },
     { key: 'Placequantity', label: 'Мест', type: 'number' },
     { key: 'Iscomputer', label: 'Компьютерный класс', type: 'bool' },
     { key: 'IDBuilding', label: 'Корпус', type: 'ref', ref: 'building' },

@@ -15,7 +15,7 @@ mountPage([{
   resource: 'module',
   fields: [
     { key: 'Name', label: 'Название', type: 'text', required: true },
-    { key: 'Shortname', label: 'Сокращение', type: 'text', placeholder: 'ПМ.01' },
+    { key: 'Shortname', label: 'Сокращение', type: 'text', example: 'ПМ.01' },
     { key: 'IDCycle', label: 'Цикл', type: 'ref', ref: 'cycle' },
   ],
 }], { refNames: ['cycle'] });

@@ -1,10 +1,12 @@
-// One group at a glance: its details, specialty and curator, its week of lessons
-// as kept in the group schedule, and the form to add or change those lessons.
+// One group at a glance: its details, specialty and curator, its load (subjects,
+// teachers, lessons per week and per term), its week of lessons as kept in the
+// group schedule, and the form to add or change those lessons.
 import { el, showError } from './dom.js';
 import { list } from './api.js';
 import { createPage, resourceSection } from './resource.js';
 import { refLabel } from './form.js';
 import { picker, details } from './picker.js';
+import { groupLoad } from './load.js';
 import { WEEKDAYS, weekdayRu, weekdayIndex } from './days.js';
 
 const main = document.querySelector('main');
@@ -18,7 +20,8 @@ function dayLabel(d) {
 }
 const dayOrder = (d) => (d ? weekdayIndex(d.Weekday) * 2 + (d.IsEvenWeek ? 1 : 0) : 999);
 
-const page = createPage(['group', 'specialty', 'teacher', 'subject', 'classroom', 'lesson', 'building'], async (refs) => {
+const page = createPage(['group', 'specialty', 'teacher', 'subject', 'classroom', 'lesson', 'building',
+  'semester', 'attestation', 'studyplan', 'subjectofplan'], async (refs) => {
   refs.day = { items: allDays.filter((d) => current && d.IDGroup === current.ID), label: dayLabel };
 });
 
@@ -69,8 +72,11 @@ function show(group) {
       ['Студентов', String(group.Studentsquantity ?? 0)],
       ['Подгруппы', group.Studentsquantity > 16 ? 'делится на две подгруппы на практике' : 'занимается целиком'],
     ])));
+  const loadBox = el('section', { class: 'card', id: 'group-load-slot' }, el('h2', {}, 'Нагрузка группы'), el('p', { class: 'muted' }, 'Загрузка…'));
   const weekBox = el('section', { class: 'card' }, el('h2', {}, 'Занятия по дням'), el('div', { class: 'week-slot' }));
-  card.append(weekBox);
+  card.append(loadBox, weekBox);
+  const loaded = groupLoad(group, refs).then((section) => loadBox.replaceWith(section))
+    .catch((e) => { loadBox.replaceChildren(el('h2', {}, 'Нагрузка группы')); showError(e); });
   const lessons = resourceSection(page, {
     title: 'Занятия группы',
     addLabel: 'занятие',
@@ -90,7 +96,7 @@ function show(group) {
   });
   page.sections = [lessons];
   card.append(lessons.element);
-  page.refresh().then(() => document.body.setAttribute('data-ready', 'true'));
+  Promise.all([page.refresh(), loaded]).then(() => document.body.setAttribute('data-ready', 'true'));
 }
 
 async function start() {

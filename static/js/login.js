@@ -1,6 +1,6 @@
 // The access token page: keeps the token in local storage, where api.js finds it.
 import { getToken, setToken } from './api.js';
-import { showMessage } from './dom.js';
+import { showMessage, markField } from './dom.js';
 
 const form = document.getElementById('token-form');
 const input = document.getElementById('token');
@@ -16,17 +16,17 @@ function showState() {
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   const token = input.value.trim();
-  if (!token) { showMessage('Введите токен', 'error'); return; }
+  if (!token) { markField(input, 'введите токен'); showMessage('Токен не сохранён: поле «Токен доступа» пусто', 'error', { key: 'token' }); return; }
   setToken(token);
   input.value = '';
   showState();
-  showMessage('Токен сохранён', 'ok');
+  showMessage('Токен сохранён', 'ok', { key: 'token' });
 });
 
 document.getElementById('forget').addEventListener('click', () => {
   setToken('');
   showState();
-  showMessage('Токен удалён из браузера', 'ok');
+  showMessage('Токен удалён из браузера', 'ok', { key: 'token' });
 });
 
 document.getElementById('show-token').addEventListener('change', (e) => {

@@ -32,6 +32,7 @@ export const REFS = {
   semester: { path: '/api/semester/', label: (r) => `Семестр №${r.ID} (${r.Weeksquantity} нед.)` },
   lesson: { path: '/api/bellschedule/', label: (r) => `${r.ID}: ${r.Timestart}–${r.Timeend}` },
   studyplan: { path: '/api/studyplan/', label: (r) => `План №${r.ID}` },
+  subjectofplan: { path: '/api/subjectofplan/', label: (r) => `Строка плана №${r.ID}` },
 };
 
 // Loads the named lists; returns { name: { items, label } }. A list that fails to

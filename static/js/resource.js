@@ -6,10 +6,68 @@
 // `fields` (see form.js) name the record's members besides ID; a field of type
 // 'ref' is shown by the name of the record it points to.
 import { el, showError } from './dom.js';
-import { list, create, update } from './api.js';
+import { list, create, update, fetchOne, RawNumber } from './api.js';
 import { recordForm, refLabel } from './form.js';
 import { dataTable } from './table.js';
 import { loadRefs } from './refs.js';
+import { translate, nounOf } from './texts.js';
+
+// How a stored value reads beside what was sent.
+const shown = (v) => (typeof v === 'boolean' ? (v ? 'да' : 'нет') : v === '' ? 'пусто' : `«${v}»`);
+const same = (sent, stored) => {
+  if (sent instanceof RawNumber) return Number(sent.digits) === Number(stored) && String(stored) !== '';
+  return sent === stored;
+};
+
+// The fields of `sent` that the stored row does not hold as sent. An update writes
+// only values that are not zero, empty or false, so `writtenOnly` skips the others.
+function differences(fields, sent, stored, writtenOnly) {
+  const out = [];
+  for (const field of fields) {
+    if (!(field.key in sent)) continue;
+    const value = sent[field.key];
+    if (writtenOnly && (value === false || value === '' || (value instanceof RawNumber && Number(value.digits) === 0))) continue;
+    if (!same(value, stored[field.key])) {
+      out.push(`«${field.label}» — в базе ${shown(stored[field.key])}, отправлено ${shown(value instanceof RawNumber ? value.digits : value)}`);
+    }
+  }
+  return out;
+}
+
+// An error raised after the service has answered a write: the stored row is what
+// the page now shows.
+class CheckFailed extends Error {
+  constructor(message) { super(message); this.written = true; }
+}
+
+// Updates a row, then reads it back: the update answers the same text whether or
+// not anything changed, so only the stored row tells.
+async function updateChecked(resource, fields, record) {
+  const result = await update(resource, record);
+  const stored = await fetchOne(resource, record.ID);
+  if (!stored) throw new CheckFailed(`Не сохранено: запись №${record.ID} не найдена в базе`);
+  const diff = differences(fields, record, stored, true);
+  if (diff.length) throw new CheckFailed(`Не сохранено, хотя сервер ответил «${translate(result)}»: ${diff.join('; ')}`);
+  return translate(result);
+}
+
+// Creates a row and finds it: the create answers the same text whether or not the
+// row was stored, so the list is read before and after. Returns { text, id }.
+async function createChecked(resource, fields, record) {
+  const path = `/api/${resource}/`;
+  const before = new Set((await list(path)).map((r) => String(r.ID)));
+  const result = await create(resource, record);
+  const added = (await list(path)).filter((r) => !before.has(String(r.ID)));
+  // Someone else may have added a row meanwhile: take the newest that reads as sent.
+  const fitting = added.filter((r) => differences(fields, record, r, false).length === 0);
+  const pickNewest = (rows) => rows.reduce((a, b) => (Number(b.ID) > Number(a.ID) ? b : a));
+  if (!added.length) throw new CheckFailed(`Не добавлено, хотя сервер ответил «${translate(result)}»: новой записи в базе нет`);
+  const row = pickNewest(fitting.length ? fitting : added);
+  const diff = differences(fields, record, row, false);
+  const [noun, gender] = nounOf(resource);
+  if (diff.length) throw new CheckFailed(`${noun} №${row.ID} добавлен${{ m: '', f: 'а', n: 'о' }[gender]} не так, как введено: ${diff.join('; ')}`);
+  return { text: `${translate(result)}: №${row.ID}, строка отмечена в таблице`, id: row.ID };
+}
 
 function columnsOf(fields, refs, canEdit, idLabel = '№') {
   const columns = [{ key: 'ID', label: idLabel, numeric: true }];
@@ -38,12 +96,10 @@ export function resourceSection(page, config) {
   // (lookup = { label, all, ref, path(id) }), whose reply may be null for none.
   let lookupSelect = null;
   if (lookup) {
-    let chosen = '';
     lookupSelect = el('select', { id: `filter-${lookup.ref}`, name: lookup.ref });
     section.append(el('label', { class: 'field lookup' }, lookup.label, lookupSelect));
-    listPath = () => (chosen ? lookup.path(chosen) : `/api/${resource}/`);
+    listPath = () => (lookupSelect.value ? lookup.path(lookupSelect.value) : `/api/${resource}/`);
     lookupSelect.addEventListener('change', async () => {
-      chosen = lookupSelect.value;
       try { await api.load(); } catch (e) { showError(e); }
     });
   }
@@ -57,10 +113,13 @@ export function resourceSection(page, config) {
     name: resource,
     columns: columnsOf(fields, () => page.refs, canEdit, config.idLabel),
     refs: page.refs,
+    sortBy: config.sortBy,
     onSave: canEdit ? async (record) => {
-      const result = await update(resource, record);
-      await page.refresh();
-      return result;
+      try {
+        return await updateChecked(resource, fields, record);
+      } finally {
+        await page.refresh();
+      }
     } : undefined,
   });
 
@@ -71,11 +130,16 @@ export function resourceSection(page, config) {
       const next = recordForm({
         name: `add-${resource}`,
         fields,
-        refs: page.refs,
+        refs: () => page.refs,
         onSubmit: async (record) => {
-          const result = await create(resource, { ...record, ...fixed });
-          await page.refresh();
-          return result;
+          let added = null;
+          try {
+            added = await createChecked(resource, fields, { ...record, ...fixed });
+            return added.text;
+          } finally {
+            await page.refresh();
+            if (added) await api.reveal(added.id);
+          }
         },
       });
       if (form) form.replaceWith(next); else details.append(next);
@@ -89,6 +153,14 @@ export function resourceSection(page, config) {
   const api = {
     element: section,
     table,
+    // Shows the new row even when the chosen narrowing would hide it.
+    async reveal(id) {
+      if (!table.reveal(id) && lookupSelect && lookupSelect.value) {
+        lookupSelect.value = '';
+        await api.load();
+        table.reveal(id);
+      }
+    },
     async load() {
       if (lookupSelect) {
         const ref = page.refs[lookup.ref];

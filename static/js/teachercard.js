@@ -1,8 +1,9 @@
 // One teacher at a glance: name, the name the timetable uses, their classroom
-// and building, the groups they are curator of, and a link to their timetable.
+// and building, their load, the groups they are curator of, and their lessons.
 import { el, showError } from './dom.js';
 import { loadRefs, teacherShortName } from './refs.js';
 import { picker, details } from './picker.js';
+import { teacherLoad } from './load.js';
 import { dataTable } from './table.js';
 import { savedWeek, teacherLessons, SLOTS } from './week.js';
 import { WEEK_ORDER_RU } from './days.js';
@@ -28,6 +29,10 @@ function show(teacher) {
       ['Корпус', building ? building.Address : '—'],
     ]),
     el('p', {}, el('a', { href: `/schedule/?teacher=${encodeURIComponent(shortName)}` }, 'Расписание преподавателя на неделю →'))));
+  const loadBox = el('section', { class: 'card' }, el('h2', {}, 'Нагрузка преподавателя'), el('p', { class: 'muted' }, 'Загрузка…'));
+  card.append(loadBox);
+  teacherLoad(teacher, refs).then((section) => loadBox.replaceWith(section))
+    .catch((e) => { loadBox.replaceChildren(el('h2', {}, 'Нагрузка преподавателя')); showError(e); });
 
   const groups = refs.group.items.filter((g) => g.IDTeacher === teacher.ID);
   const section = el('section', { class: 'card', id: 'teacher-groups' }, el('h2', {}, 'Кураторство'));
@@ -77,7 +82,7 @@ function weekSection(shortName) {
 
 async function start() {
   try {
-    refs = await loadRefs(['teacher', 'classroom', 'building', 'group', 'specialty']);
+    refs = await loadRefs(['teacher', 'classroom', 'building', 'group', 'specialty', 'subject', 'semester', 'attestation']);
     const p = picker({ label: 'Преподаватель', items: refs.teacher.items, text: refs.teacher.label, onPick: show });
     main.append(p.element, card);
     p.start();

@@ -171,9 +171,10 @@ export async function startStack() {
     return page;
   };
 
-  stack.screenshot = async (page, name) => {
+  // The whole page, or with fullPage false what the window shows.
+  stack.screenshot = async (page, name, fullPage = true) => {
     fs.mkdirSync(ARTIFACTS, { recursive: true });
-    await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`), fullPage: true });
+    await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`), fullPage });
   };
 
   stack.readInput = (name) => JSON.parse(fs.readFileSync(path.join(stack.workdir, 'input', name), 'utf8'));

@@ -1,5 +1,5 @@
 // Every page loads without script errors; pages with a navigation bar mark
-// themselves in it; /auth/ and /api/ have none. A screenshot of each is kept.
+// themselves in it; /api/ has none. A screenshot of each is kept.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -16,7 +16,7 @@ export const PAGES = [
   ['/specialty/', 'specialty', true],
   ['/cycle/', 'cycle', true],
   ['/bellschedule/', 'bellschedule', true],
-  ['/auth/', 'auth', false],
+  ['/auth/', 'auth', true],
   ['/api/', 'api', false],
 ];
 
@@ -47,6 +47,10 @@ export function navigationTests(stack) {
       try {
         const links = await page.$$eval('nav.nav .nav-links a', (as) => as.map((a) => new URL(a.href).pathname));
         assert.deepEqual([...links].sort(), PAGES.map(([route]) => route).sort());
+        // /auth/ carries its own copy of the bar: it must say the same.
+        const bar = (p) => p.$$eval('nav.nav a', (as) => as.map((a) => `${a.getAttribute('href')} ${a.textContent.trim()}`));
+        const auth = await stack().open('/auth/');
+        try { assert.deepEqual(await bar(auth), await bar(page)); } finally { await auth.close(); }
         for (const link of links) {
           const reply = await fetch(stack().base + link, { redirect: 'manual' });
           assert.equal(reply.status, 200, link);

@@ -3,12 +3,7 @@
 // service's error replies are shown in words, and names stand in for ids.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-
-async function lastMessage(page, kind, before) {
-  const messages = page.locator(`.messages .message.${kind}`);
-  await page.waitForFunction(([k, n]) => document.querySelectorAll(`.messages .message.${k}`).length > n, [kind, before]);
-  return (await messages.last().textContent()).trim();
-}
+import { choose, messageMatching } from './ui.mjs';
 
 export function recordTests(stack) {
   describe('records', () => {
@@ -23,9 +18,9 @@ export function recordTests(stack) {
         await form.locator('input[name="Name"]').fill('Тестова');
         await form.locator('input[name="Surname"]').fill('Алла');
         await form.locator('input[name="Patronymic"]').fill('Борисовна');
-        await form.locator('select[name="IDClassroom"]').selectOption({ label: 'ауд. 203' });
+        await choose(form.locator('.combo[data-name="IDClassroom"]'), '203', 'ауд. 203');
         await form.locator('button[type="submit"]').click();
-        assert.match(await lastMessage(page, 'ok', 0), /added new teacher/);
+        await messageMatching(page, 'ok', /^Преподаватель добавлен/);
 
         const row = page.locator('table[data-table="teacher"] tbody tr', { hasText: 'Тестова' });
         await row.waitFor();
@@ -52,7 +47,7 @@ export function recordTests(stack) {
         await row.locator('input[name="Placequantity"]').fill('42');
         await row.locator('input[name="Iscomputer"]').check();
         await row.locator('button', { hasText: 'Сохранить' }).click();
-        assert.match(await lastMessage(page, 'ok', 0), /Successfully updated Classroom/);
+        await messageMatching(page, 'ok', /^Изменения аудитории сохранены/);
 
         const after = await stack().api('/api/classroom/3');
         assert.deepEqual(after, { ...before, Placequantity: 42, Iscomputer: true });
@@ -67,29 +62,28 @@ export function recordTests(stack) {
       }
     });
 
-    // What the user types as a number: the service judges digits itself (its
-    // decode error comes back as a message); what is not a number never leaves the page.
+    // What the user types as a number is judged at the field: what the service
+    // could not store never leaves the page, and the message names the field.
     const BAD_NUMBERS = [
-      ['-5', 'negative', /error add new classroom/],
-      ['2.5', 'fractional', /error add new classroom/],
-      ['18446744073709551616', 'above the largest count', /error add new classroom/],
-      ['тридцать', 'not a number', /Мест.*введите число/],
+      ['-5', 'negative', /меньше 0/],
+      ['2.5', 'fractional', /целое число/],
+      ['18446744073709551616', 'above the largest count', /слишком большое/],
+      ['тридцать', 'not a number', /целое число/],
     ];
-    test('a number the service cannot decode is shown as its error and adds nothing', async () => {
+    test('a number the service cannot store is refused at its field and adds nothing', async () => {
       const page = await stack().open('/classroom/');
       try {
         const countBefore = (await stack().api('/api/classroom/')).length;
         await page.click('details.add summary');
         const form = page.locator('form[name="add-classroom"]');
-        let errors = 0;
         for (const [typed, what, expected] of BAD_NUMBERS) {
           await form.locator('input[name="Name"]').fill('Проверка');
           await form.locator('input[name="Placequantity"]').fill(typed);
           await form.locator('button[type="submit"]').click();
-          const text = await lastMessage(page, 'error', errors);
-          errors += 1;
-          assert.match(text, expected, `${what}: ${text}`);
-          if (what !== 'not a number') assert.match(text, /Запись не добавлена/, 'the error is explained in words');
+          const text = await messageMatching(page, 'error', expected);
+          assert.match(text, /«Мест»/, `${what}: ${text}`);
+          assert.match(await form.locator('label.invalid .field-error').textContent(), expected, what);
+          assert.equal(await page.locator('.messages .message.error').count(), 1, `${what}: one message for the form`);
         }
         await stack().screenshot(page, 'classroom-decode-error');
         assert.equal((await stack().api('/api/classroom/')).length, countBefore);
@@ -190,7 +184,7 @@ export function recordTests(stack) {
       assert.ok(lessons.length > 0, 'the demo college gives ИС-11 lessons');
       const page = await stack().open('/groupcard/');
       try {
-        await page.selectOption('#pick', { label: 'ИС-11' });
+        await choose(page.locator('.picker .combo'), 'ИС-11');
         const rows = page.locator('table[data-table="groupschedule"] tbody tr[data-id]');
         await page.waitForFunction((n) => document.querySelectorAll('table[data-table="groupschedule"] tbody tr[data-id]').length === n, lessons.length);
         assert.equal(await rows.count(), lessons.length);

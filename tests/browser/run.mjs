@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import { startStack } from './harness.mjs';
 import { navigationTests } from './navigation.mjs';
 import { recordTests } from './records.mjs';
+import { dailyTests } from './daily.mjs';
 import { scheduleTests } from './schedule.mjs';
 
 let stack = null;
@@ -17,6 +18,7 @@ after(async () => { if (stack) await stack.stop(); });
 
 navigationTests(current);
 recordTests(current);
+dailyTests(current);
 scheduleTests(current);
 
 test('no page loaded anything from outside the service', () => {

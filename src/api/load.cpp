@@ -1,0 +1,48 @@
+// The teaching load of one group or one teacher: the subject rows of the groups
+// (subject, group, teacher, semester, attestation, hours) selected by the
+// database, for the group and teacher cards.
+#include "api/load.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/error_texts.hpp"
+#include "api/records.hpp"
+#include "api/reply.hpp"
+#include "api/request_words.hpp"
+#include "settings/settings.hpp"
+
+namespace api {
+namespace {
+
+constexpr std::string_view LOAD_PREFIX = "/api/load/";
+
+// Which column the remainder's first word selects by.
+struct LoadKind {
+    std::string_view word;       // "group/" or "teacher/"
+    std::string_view condition;  // a column comparison with one "?"
+};
+constexpr LoadKind KINDS[] = {
+    {"group/", "id_group = ?"},
+    {"teacher/", "id_teacher = ?"},
+};
+
+}  // namespace
+
+void LoadRoute(W& w, const Req& r) {
+    if (verbOf(r.method) != Verb::get) return;
+
+    const std::string rest = remainderOf(r.path, LOAD_PREFIX);
+    for (const LoadKind& kind : KINDS) {
+        if (!std::string_view(rest).starts_with(kind.word)) continue;
+        const ParsedId id = parseId(std::string_view(rest).substr(kind.word.size()));
+        if (!id || *id < 0) return replyError(w, texts::BAD_ID);
+        auto rows = settings::DB.findWhere<Subjectofgroup>(kind.condition, *id);
+        if (!rows) return replyDatabaseError(w);
+        return replyList(w, *rows);
+    }
+    replyError(w, texts::UNKNOWN_LOAD);
+}
+
+}  // namespace api
