@@ -79,6 +79,7 @@ struct Unit {
     int kind = 0;           // 0 whole group, 1 half A, 2 half B
     int t1 = -1, t2 = -1;   // t2: the second teacher of a split group's double lesson
     bool computer = false;  // needs a computer cabinet
+    bool theory = false;    // a theoretical lesson: comes before the subject's practice
     bool impossible = false;
 };
 
@@ -97,6 +98,7 @@ struct GroupInfo {
 struct SubjectRef {
     int group;
     const Subject* subject;
+    std::vector<int> units;  // filled only when the week mixes theory and practice
 };
 
 class Search {
@@ -171,14 +173,18 @@ private:
         }
         if (c1 < 0) return false;
         if (u.t2 < 0) return true;
+        // The second teacher's first free room; the first teacher's room when it
+        // is the second teacher's too and no other is free (one room for both halves).
+        bool shared = false;
         for (auto [c, comp] : teacherCabs_[static_cast<std::size_t>(u.t2)]) {
-            if (c == c1) continue;
-            if (c2 < 0) c2 = c;
-            if (ccnt_[ti(c, d, s)] == 0) {
-                c2 = c;
-                break;
+            if (c == c1) {
+                shared = true;
+                continue;
             }
+            if (c2 < 0) c2 = c;
+            if (ccnt_[ti(c, d, s)] == 0) return c2 = c, true;
         }
+        if (shared && (c2 < 0 || ccnt_[ti(c2, d, s)] != 0)) c2 = c1;
         return c2 >= 0;
     }
 
@@ -211,6 +217,25 @@ private:
         return --n > 0 ? (--clashes_, -W_CLASH) : 0;
     }
 
+    // Theory before practice within a subject: each practical lesson placed
+    // before one of the subject's theoretical lessons counts as a clash.
+    std::int64_t order(int ui, int d, int s, int sign) {
+        const Unit& u = units_[static_cast<std::size_t>(ui)];
+        const auto& mates = subjects_[static_cast<std::size_t>(u.gs)].units;
+        if (mates.empty()) return 0;
+        const int at = d * SLOTS + s;
+        int inverted = 0;
+        for (int wi : mates) {
+            const Unit& w = units_[static_cast<std::size_t>(wi)];
+            const Place& pw = place_[static_cast<std::size_t>(wi)];
+            if (wi == ui || pw.day == 0 || w.theory == u.theory) continue;
+            const int other = pw.day * SLOTS + pw.slot;
+            if (u.theory ? other < at : other > at) ++inverted;
+        }
+        clashes_ += sign * inverted;
+        return sign * inverted * W_CLASH;
+    }
+
     std::int64_t add(int ui, int d, int s, int c1, int c2) {
         const Unit& u = units_[static_cast<std::size_t>(ui)];
         std::int64_t delta = -W_UNPLACED;
@@ -223,7 +248,8 @@ private:
             if (scnt_[si(u.gs, hs[i], d)]++ > 0) delta += W_SPREAD;
         }
         delta += teacherAdd(u.t1, d, s) + cabinetAdd(c1, d, s);
-        if (u.t2 >= 0) delta += teacherAdd(u.t2, d, s) + cabinetAdd(c2, d, s);
+        if (u.t2 >= 0) delta += teacherAdd(u.t2, d, s) + (c2 != c1 ? cabinetAdd(c2, d, s) : 0);
+        delta += order(ui, d, s, +1);
         place_[static_cast<std::size_t>(ui)] = Place{d, s, c1, c2};
         // Out of the unplaced list.
         const int pos = unplacedPos_[static_cast<std::size_t>(ui)];
@@ -249,8 +275,9 @@ private:
             if (--scnt_[si(u.gs, hs[i], p.day)] > 0) delta -= W_SPREAD;
         }
         delta += teacherRemove(u.t1, p.day, p.slot) + cabinetRemove(p.c1, p.day, p.slot);
-        if (u.t2 >= 0) delta += teacherRemove(u.t2, p.day, p.slot) + cabinetRemove(p.c2, p.day, p.slot);
+        if (u.t2 >= 0) delta += teacherRemove(u.t2, p.day, p.slot) + (p.c2 != p.c1 ? cabinetRemove(p.c2, p.day, p.slot) : 0);
         place_[static_cast<std::size_t>(ui)].day = 0;
+        delta += order(ui, p.day, p.slot, -1);
         unplacedPos_[static_cast<std::size_t>(ui)] = static_cast<int>(unplaced_.size());
         unplaced_.push_back(ui);
         cost_ += delta;
@@ -294,6 +321,7 @@ private:
     void moveSwap(double temp);
     void moveShift(double temp);
     void moveUnplace(double temp);
+    void moveReplace(double temp);
 
     void reset(const std::vector<Place>& from);
     Week week(const std::vector<Place>& places) const;
@@ -329,16 +357,17 @@ void Search::build() {
         groups_.push_back(GroupInfo{&g, g.Quantity > MAX_COUNT_WITHOUT_SUBGROUPS, {}});
         for (const auto& [sname, s] : g.Subjects) {
             const int gs = static_cast<int>(subjects_.size());
-            subjects_.push_back(SubjectRef{gidx, &s});
+            subjects_.push_back(SubjectRef{gidx, &s, {}});
             // Theory first: the week's whole-group theory, then practice up to the week count.
             const std::uint64_t t = std::min(s.SaveWeek, s.Theory);
             const std::uint64_t p = std::min(s.SaveWeek - t, std::max(s.Practice.A, s.Practice.B));
             const bool split = groups_.back().split;
             const bool twoTeachers = split && !s.Teacher2.empty() && s.Teacher2 != s.Teacher;
-            auto addUnits = [&](std::uint64_t n, int kind, bool computer) {
+            auto addUnits = [&](std::uint64_t n, int kind, bool computer, bool theory) {
                 for (std::uint64_t i = 0; i < n; ++i) {
                     Unit u;
-                    u.group = gidx, u.gs = gs, u.kind = kind, u.computer = computer;
+                    u.group = gidx, u.gs = gs, u.kind = kind, u.computer = computer, u.theory = theory;
+                    if (t > 0 && p > 0) subjects_.back().units.push_back(static_cast<int>(units_.size()));
                     u.t1 = teacher(s.Teacher);
                     if (kind == 0 && twoTeachers) {
                         u.t2 = teacher(s.Teacher2);
@@ -349,14 +378,12 @@ void Search::build() {
                     units_.push_back(u);
                 }
             };
+            addUnits(t, 0, false, true);
             if (split) {
-                addUnits(t, 0, false);
-                addUnits(p, 1, s.IsComputer);
-                addUnits(p, 2, s.IsComputer);
+                addUnits(p, 1, s.IsComputer, false);
+                addUnits(p, 2, s.IsComputer, false);
             } else {
-                // A subject with practice in the week keeps to computer rooms throughout,
-                // so whichever of its lessons counts as practice is in one.
-                addUnits(t + p, 0, s.IsComputer && p > 0);
+                addUnits(p, 0, s.IsComputer, false);
             }
         }
     }
@@ -492,13 +519,33 @@ void Search::moveUnplace(double temp) {
     add(ui, old.day, old.slot, old.c1, old.c2);
 }
 
+// An unplaced unit takes the place of a placed unit of its group of the same
+// kind, which becomes unplaced: the way into a group's full days.
+void Search::moveReplace(double temp) {
+    const int ui = unplaced_[rand(unplaced_.size())];
+    const Unit& u = units_[static_cast<std::size_t>(ui)];
+    const auto& mates = groups_[static_cast<std::size_t>(u.group)].units;
+    const int vi = mates[rand(mates.size())];
+    const Unit& v = units_[static_cast<std::size_t>(vi)];
+    const Place pv = place_[static_cast<std::size_t>(vi)];
+    if (pv.day == 0 || v.kind != u.kind || v.gs == u.gs) return;
+    std::int64_t delta = remove(vi);
+    int c1, c2;
+    if (chooseCabs(u, pv.day, pv.slot, c1, c2)) {
+        delta += add(ui, pv.day, pv.slot, c1, c2);
+        if (accept(delta, temp)) return;
+        remove(ui);
+    }
+    add(vi, pv.day, pv.slot, pv.c1, pv.c2);
+}
+
 Week Search::run(CompleteStats* stats) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
 
     const std::uint64_t possible = units_.size() - impossible_;
-    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 20000 + 600 * possible;
+    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 100000 + 600 * possible;
     constexpr int RUNS = 4;
     std::vector<Place> best(units_.size());
     reset(best);
@@ -518,7 +565,8 @@ Week Search::run(CompleteStats* stats) {
             }
             const double temp = t0 * std::pow(t1 / t0, static_cast<double>(i) / static_cast<double>(length));
             const std::uint64_t pick = rand(100);
-            if (!unplaced_.empty() && pick < 25) movePlace(temp);
+            if (!unplaced_.empty() && pick < 20) movePlace(temp);
+            else if (!unplaced_.empty() && pick < 30) moveReplace(temp);
             else if (pick < 60) moveRelocate(temp);
             else if (pick < 85) moveSwap(temp);
             else if (pick < 97) moveShift(temp);

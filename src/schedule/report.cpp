@@ -96,7 +96,7 @@ private:
     std::map<std::string, SlotHolders, std::less<>> teachers_, cabinets_;
     std::map<std::string, bool, std::less<>> computerRoom_;
     // Lines that no placement can fill, with the reason; and the week's over-asked halves and teachers.
-    std::map<const ReportLine*, std::string> impossible_;
+    std::map<const ReportLine*, std::pair<std::string, std::uint64_t>> impossible_;  // why, units
     std::map<std::pair<std::string, std::string>, std::uint64_t> halfDemand_;  // (group, half) -> lessons
     std::map<std::string, std::uint64_t, std::less<>> teacherDemand_;
 
@@ -208,6 +208,13 @@ private:
         return l.Required > std::min(s.SaveWeek, s.Theory);  // the last units are practice
     }
 
+    // The units of the line that are computer practicals.
+    std::uint64_t practiceUnits(const ReportLine& l) const {
+        if (!l.Half.empty()) return l.Required;
+        const Subject& s = subjectOf(l);
+        return l.Required - std::min(l.Required, std::min(s.SaveWeek, s.Theory));
+    }
+
     std::string whoOf(const ReportLine& l) const {
         std::string who = "группы " + quoted(l.Group);
         if (!l.Half.empty()) who += " (подгруппа " + l.Half + ")";
@@ -219,6 +226,7 @@ private:
         std::map<std::pair<std::string, std::string>, std::uint64_t> lost;  // (kind, teacher) -> units
         for (const ReportLine& l : r_.Lines) {
             std::string why, kind, name;
+            std::uint64_t units = l.Required;
             for (const std::string& t : teachersOf(l)) {
                 auto teacher = in_.Teachers.find(t);
                 if (in_.Blocked.count(t)) {
@@ -236,21 +244,24 @@ private:
                     kind = "no_computer_cabinet", name = t;
                     why = "это практика за компьютерами, а у преподавателя " + quoted(t) +
                           " нет компьютерного кабинета";
+                    units = practiceUnits(l);
                 }
                 if (!why.empty()) break;
             }
             if (!why.empty()) {
-                impossible_[&l] = why;
-                lost[{kind, name}] += l.Required;
-                r_.Unplaceable += l.Required;
-                continue;
+                impossible_[&l] = {why, units};
+                lost[{kind, name}] += units;
+                r_.Unplaceable += units;
+            } else {
+                units = 0;
             }
             // What the rest asks of the group's halves and of the teachers.
+            const std::uint64_t rest = l.Required - units;
             const bool split = isSplit(groupOf(l));
-            if (!split) halfDemand_[{l.Group, ""}] += l.Required;
-            else if (l.Half.empty()) halfDemand_[{l.Group, "A"}] += l.Required, halfDemand_[{l.Group, "B"}] += l.Required;
-            else halfDemand_[{l.Group, l.Half}] += l.Required;
-            for (const std::string& t : teachersOf(l)) teacherDemand_[t] += l.Required;
+            if (!split) halfDemand_[{l.Group, ""}] += rest;
+            else if (l.Half.empty()) halfDemand_[{l.Group, "A"}] += rest, halfDemand_[{l.Group, "B"}] += rest;
+            else halfDemand_[{l.Group, l.Half}] += rest;
+            for (const std::string& t : teachersOf(l)) teacherDemand_[t] += rest;
         }
         for (const auto& [key, units] : lost) {
             std::string text = key.first == "teacher_blocked"  ? "заблокирован"
@@ -280,9 +291,7 @@ private:
         // Computer practicals against the computer rooms' usable slots.
         std::uint64_t demand = 0;
         for (const ReportLine& l : r_.Lines)
-            if (!impossible_.count(&l) && needsComputer(l))
-                demand += l.Half.empty() ? l.Required - std::min(l.Required, std::min(subjectOf(l).SaveWeek, subjectOf(l).Theory))
-                                         : l.Required;
+            if (!impossible_.count(&l) && needsComputer(l)) demand += practiceUnits(l);
         std::uint64_t rooms = 0;
         for (const auto& [name, isComputer] : computerRoom_) rooms += isComputer;
         if (demand > rooms * WEEK_SLOTS) {
@@ -518,8 +527,8 @@ private:
             if (l.Unplaced == 0) continue;
             UnplacedReason u{l.Group, l.Subject, l.Half, l.Unplaced, "", ""};
             auto imp = impossible_.find(&l);
-            if (imp != impossible_.end()) {
-                u.Reason = "Не поставить никак: " + imp->second + ".";
+            if (imp != impossible_.end() && imp->second.second >= l.Unplaced) {
+                u.Reason = "Не поставить никак: " + imp->second.first + ".";
                 r_.Reasons.push_back(std::move(u));
                 continue;
             }
