@@ -29,14 +29,9 @@ std::string pairText(const std::array<std::string, 2>& p) {
 
 }  // namespace
 
-std::string Generator::WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const {
+void fillDaySheet(Sheet& sheet, const DayList& day) {
     const std::size_t n = day.size();
     const std::size_t blocks = n == 0 ? 1 : (n + 2) / 3;
-    const int shown = Day == SUNDAY ? SATURDAY : static_cast<int>(Day) - 1;
-    std::string err = wb.addSheet(dayName(shown) + "-" + std::to_string(number));
-    if (!err.empty()) return err;
-    Sheet& sheet = wb.last();
-
     for (std::uint32_t col = 1; col <= 9; ++col) sheet.colWidths[col] = COL_W;
     for (std::uint32_t r = 0; r < blocks; ++r) {
         const std::uint32_t top = BLOCK_ROWS * r;  // row 13r+1, counted from 0
@@ -62,6 +57,13 @@ std::string Generator::WriteXLSX(Workbook& wb, const std::string& file, const Da
         }
         sheet.colWidths[col + 2] = COL_W_CAB;
     }
+}
+
+std::string Generator::WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const {
+    const int shown = Day == SUNDAY ? SATURDAY : static_cast<int>(Day) - 1;
+    std::string err = wb.addSheet(dayName(shown) + "-" + std::to_string(number));
+    if (!err.empty()) return err;
+    fillDaySheet(wb.last(), day);
     return wb.save(file);
 }
 

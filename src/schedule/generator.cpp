@@ -147,21 +147,4 @@ DayList Generator::Generate(const Week* templ) {
     return day;
 }
 
-std::string Generator::blockTeacher(const std::string& teacher) {
-    if (!inTeachers(teacher)) return "teacher not found";
-    Blocked[teacher] = true;
-    return "";
-}
-
-std::string Generator::unblockTeacher(const std::string& teacher) {
-    if (Blocked.erase(teacher) == 0) return "teacher not blocked";
-    return "";
-}
-
-bool Generator::subjectInGroup(std::string_view group, std::string_view subject) const {
-    if (!Groups) return false;
-    auto g = Groups->find(group);
-    return g != Groups->end() && g->second.Subjects.count(subject) > 0;
-}
-
 }  // namespace schedule

@@ -41,26 +41,16 @@ public:
                      Schedule& table, Subgroup& countl, const DayList* templt);
 
     // Predicates of the placement trial.
-    static bool cellIsReserved(SubgroupType sg, const Schedule& table, std::size_t slot);
     static bool isLimitLessons(SubgroupType sg, const Subgroup& countl);
     static bool haveTheoreticalLessons(const Subject& s);
     static bool havePracticalLessons(SubgroupType sg, const Subject& s);
     static bool notHaveWeekLessons(SubgroupType sg, const Subject& s);
     bool inBlocked(std::string_view teacher) const;
     bool inGroups(std::string_view group) const;
-    bool inTeachers(std::string_view teacher) const;
     bool isDoubleLesson(std::string_view group, std::string_view subject) const;
     bool withSubgroups(std::string_view group) const;
     ReservationList& teacherToReserved(std::string_view teacher);
     ReservationList& cabinetToReserved(std::string_view cabinet);
-    bool teacherIsReserved(std::string_view teacher, std::size_t slot);
-    bool cabinetIsReserved(SubgroupType sg, const Subject& s, std::string_view teacher,
-                           std::size_t slot, std::string& cabinet);
-
-    // Not used by generation; kept for the department's tools.
-    std::string blockTeacher(const std::string& teacher);
-    std::string unblockTeacher(const std::string& teacher);
-    bool subjectInGroup(std::string_view group, std::string_view subject) const;
 
 private:
     // One teacher's reservation list, record and cabinet lists, each looked up
@@ -92,10 +82,11 @@ private:
     // The teachers seen during one generated day, so each name is looked up once a day.
     class DayTeachers;
 
+    // One pass of the trial over the positions 0 to 10.
+    class Pass;
+
     void trial(SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
                Subgroup& countl, const DayList* templt, TrialFacts& facts);
-    bool runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
-                 Schedule& table, Subgroup& countl, const DayList* templt, TrialFacts& facts);
     void debugLine(const Group& g, const Subject& s, std::string_view message) const;
 };
 

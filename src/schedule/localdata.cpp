@@ -43,11 +43,6 @@ void countDown(std::uint64_t& v) {
 
 }  // namespace
 
-bool Generator::cellIsReserved(SubgroupType sg, const Schedule& table, std::size_t slot) {
-    if (slot >= NUM_TABLES) return false;
-    return Cells(table).reserved(sg, slot);
-}
-
 bool Generator::isLimitLessons(SubgroupType sg, const Subgroup& countl) {
     switch (sg) {
         case A: return countl.A >= MAX_COUNT_LESSONS_IN_DAY;
@@ -82,10 +77,6 @@ bool Generator::inGroups(std::string_view group) const {
     return Groups && Groups->find(group) != Groups->end();
 }
 
-bool Generator::inTeachers(std::string_view teacher) const {
-    return Teachers && Teachers->find(teacher) != Teachers->end();
-}
-
 bool Generator::isDoubleLesson(std::string_view group, std::string_view subject) const {
     if (!inGroups(group)) return false;
     const auto& subjects = Groups->find(group)->second.Subjects;
@@ -109,19 +100,6 @@ ReservationList& Generator::cabinetToReserved(std::string_view cabinet) {
     auto it = Reserved.Cabinets.find(cabinet);
     if (it == Reserved.Cabinets.end()) it = Reserved.Cabinets.emplace(std::string(cabinet), ReservationList{}).first;
     return it->second;
-}
-
-bool Generator::teacherIsReserved(std::string_view teacher, std::size_t slot) {
-    return teacherToReserved(teacher)[slot];
-}
-
-bool Generator::cabinetIsReserved(SubgroupType sg, const Subject& s, std::string_view teacher,
-                                  std::size_t slot, std::string& cabinet) {
-    TeacherLookup t(*this, teacher);
-    const Cabinet* found = findCabinet(sg, s, t, slot);
-    if (found == nullptr) return true;
-    cabinet = found->Name;
-    return false;
 }
 
 Generator::TeacherLookup::TeacherLookup(Generator& g, std::string_view name) : gen(g), name(name) {}
@@ -173,207 +151,268 @@ void Generator::tryGenerate(SubgroupType sg, SubjectType st, const Group& group,
     trial(sg, st, group, subject, table, countl, templt, facts);
 }
 
-void Generator::trial(SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
-                      Subgroup& countl, const DayList* templt, TrialFacts& facts) {
-    bool flag = false;
-    for (;;) {
-        runPass(sg, st, group, subject, table, countl, templt, facts);
-        if (templt == nullptr || flag) return;
-        flag = true;
+// One pass of the trial: a step for each pass position 0 to 10, each step made
+// of the numbered parts below, which share this state.
+class Generator::Pass {
+public:
+    Pass(Generator& gen, SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
+         Subgroup& countl, const DayList* templt, TrialFacts& facts)
+        : gen_(gen), sg_(sg), st_(st), group_(group), subject_(subject), table_(table), countl_(countl),
+          templt_(templt), facts_(facts), cells_(table), whole_(sg == ALL),
+          blocked_(gen.inBlocked(subject.Teacher)) {}
+
+    void run() {
+        for (saved_ = 0; saved_ < NUM_TABLES; ++saved_) {
+            Outcome o = stopConditions();
+            if (o == GO_ON) o = chooseCandidate();
+            if (o == GO_ON) o = checkAvailability();
+            if (o == GO_ON) o = followTemplate();
+            if (o == GO_ON) o = keepToTheDay();
+            if (o == GO_ON) o = checkJoining();
+            if (o == GO_ON) o = checkGaps();
+            if (o == END_PASS) return;
+            if (o == GO_ON) place();
+        }
     }
-}
 
-// One pass over the positions 0..10; returns when the pass ends.
-bool Generator::runPass(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,
-                        Schedule& table, Subgroup& countl, const DayList* templt, TrialFacts& facts) {
-    Cells c(table);  // kept in step with the table as lessons are written
-    const bool whole = sg == ALL;
-    // Nothing looked up by name changes during a pass: look once.
-    const bool blocked = inBlocked(subject.Teacher);
-    const bool twoTeachers = facts.twoTeachers;
-    TeacherLookup& first = facts.first;
-    TeacherLookup& second = facts.second;
-    const Cabinet* cabinet = nullptr;
-    const Cabinet* cabinet2 = nullptr;
-    for (std::size_t saved = 0; saved < NUM_TABLES; ++saved) {
-        // 1. Stop conditions.
-        if (isLimitLessons(sg, countl)) return false;
-        if (st == THEORETICAL && !haveTheoreticalLessons(subject)) return false;
-        if (st == PRACTICAL && !havePracticalLessons(sg, subject)) return false;
-        if (blocked || notHaveWeekLessons(sg, subject)) return false;
+private:
+    enum Outcome { GO_ON, NEXT_STEP, END_PASS };
 
-        // 2.-4. The candidate slot.
-        bool isAfter = false;
-        std::size_t lesson = saved;
-        if (whole) {
-            // A half of one subgroup directly followed by a half of the other.
-            for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
-                if ((c.a(i) && !c.b(i) && c.b(i + 1) && !c.a(i + 1)) ||
-                    (c.b(i) && !c.a(i) && c.a(i + 1) && !c.b(i + 1)))
-                    return false;
-            }
-            bool subgroupSeen = false, found = false;
-            std::size_t freeCount = 0, freeIndex = 0;
-            for (std::size_t i = 0; i < NUM_TABLES; ++i) {
-                if (c.half(i)) {
-                    if (freeCount == 0) {
-                        subgroupSeen = true;
-                    } else if (freeCount == 1) {
-                        lesson = freeIndex;
-                        found = true;
-                        break;
-                    } else {
-                        return false;
-                    }
-                } else if (c.free(i) && subgroupSeen) {
-                    if (freeCount == 0) freeIndex = i;
-                    ++freeCount;
-                }
-            }
-            if (!found) {
-                if (saved > 1 && c.any(saved - 1) && !c.any(saved + 1)) {
-                    lesson = saved;
+    Generator& gen_;
+    const SubgroupType sg_;
+    const SubjectType st_;
+    const Group& group_;
+    Subject& subject_;
+    Schedule& table_;
+    Subgroup& countl_;
+    const DayList* templt_;
+    TrialFacts& facts_;
+    Cells cells_;  // kept in step with the table as lessons are written
+    const bool whole_;
+    const bool blocked_;  // nothing looked up by name changes during a pass
+    std::size_t saved_ = 0;   // the pass position
+    std::size_t lesson_ = 0;  // the candidate slot
+    bool isAfter_ = false;
+    const Cabinet* cabinet_ = nullptr;
+    const Cabinet* cabinet2_ = nullptr;
+
+    // 1. Stop conditions.
+    Outcome stopConditions() const {
+        if (isLimitLessons(sg_, countl_)) return END_PASS;
+        if (st_ == THEORETICAL && !haveTheoreticalLessons(subject_)) return END_PASS;
+        if (st_ == PRACTICAL && !havePracticalLessons(sg_, subject_)) return END_PASS;
+        if (blocked_ || notHaveWeekLessons(sg_, subject_)) return END_PASS;
+        return GO_ON;
+    }
+
+    // 2. The candidate starts at the pass position.
+    Outcome chooseCandidate() {
+        isAfter_ = false;
+        lesson_ = saved_;
+        if (whole_) return wholeGroupCandidate();
+        subgroupCandidate();
+        return GO_ON;
+    }
+
+    // 3. Whole-group candidate.
+    Outcome wholeGroupCandidate() {
+        const Cells& c = cells_;
+        // 3.1 A half of one subgroup directly followed by a half of the other.
+        for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
+            if ((c.a(i) && !c.b(i) && c.b(i + 1) && !c.a(i + 1)) || (c.b(i) && !c.a(i) && c.a(i + 1) && !c.b(i + 1)))
+                return END_PASS;
+        }
+        // 3.2 Free slots counted after a half-filled slot: one is taken, more end the pass.
+        bool subgroupSeen = false;
+        std::size_t freeCount = 0, freeIndex = 0;
+        for (std::size_t i = 0; i < NUM_TABLES; ++i) {
+            if (c.half(i)) {
+                if (freeCount == 0) {
+                    subgroupSeen = true;
+                } else if (freeCount == 1) {
+                    lesson_ = freeIndex;
+                    return GO_ON;
                 } else {
-                    lesson = saved;
-                    for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
-                        if (c.free(i) && c.any(i + 1)) {
-                            lesson = i;
-                            break;
-                        }
-                    }
+                    return END_PASS;
                 }
-            }
-        } else {
-            if (saved > 1 && c.own(sg, saved - 1) && !c.own(sg, saved + 1)) {
-                lesson = saved;
-            } else {
-                for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
-                    if (!c.own(sg, i) && c.own(sg, i + 1)) {
-                        lesson = i;
-                        break;
-                    }
-                }
+            } else if (c.free(i) && subgroupSeen) {
+                if (freeCount == 0) freeIndex = i;
+                ++freeCount;
             }
         }
-
-        // 5. Availability, at most twice: the candidate, then the slot after the
-        // lessons already placed.
-        bool nextStep = false;
-        for (;;) {
-            if (isAfter) {
-                for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
-                    bool hit = whole ? (c.any(i) && c.free(i + 1)) : (c.own(sg, i) && !c.own(sg, i + 1));
-                    if (hit) {
-                        lesson = i + 1;
-                        break;
-                    }
-                }
-            }
-            cabinet = nullptr;
-            cabinet2 = nullptr;
-            bool unavailable = c.reserved(sg, lesson) || first.list()[lesson] ||
-                               (cabinet = findCabinet(sg, subject, first, lesson)) == nullptr ||
-                               (whole && c.any(lesson)) || (twoTeachers && second.list()[lesson]) ||
-                               (twoTeachers && (cabinet2 = findCabinet(sg, subject, second, lesson)) == nullptr);
-            if (!unavailable) break;
-            if (isAfter) return false;
-            if (lesson == saved) {
-                nextStep = true;
+        // 3.3 Right after the lessons before the pass position.
+        if (saved_ > 1 && c.any(saved_ - 1) && !c.any(saved_ + 1)) return GO_ON;
+        // 3.4 Otherwise the free slot before the first occupied one.
+        for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
+            if (c.free(i) && c.any(i + 1)) {
+                lesson_ = i;
                 break;
             }
-            isAfter = true;
         }
-        if (nextStep) continue;
+        return GO_ON;
+    }
 
-        // 6. Template: follow the template's lessons of this group.
-        if (templt != nullptr) {
-            auto rec = std::find_if(templt->begin(), templt->end(),
-                                    [&](const Schedule& s) { return s.Group == group.Name; });
-            if (rec != templt->end() && lesson < rec->Table.size()) {
-                const Row& r = rec->Table[lesson];
-                if (r.Subject[A].empty() && r.Subject[B].empty() && !c.half(lesson)) continue;
+    // 4. Subgroup candidate.
+    void subgroupCandidate() {
+        const Cells& c = cells_;
+        if (saved_ > 1 && c.own(sg_, saved_ - 1) && !c.own(sg_, saved_ + 1)) return;
+        for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
+            if (!c.own(sg_, i) && c.own(sg_, i + 1)) {
+                lesson_ = i;
+                return;
             }
         }
+    }
 
-        // 7. Day of the week: slots 0-6 on most days; 4 and 5 stay empty on
-        // Wednesday and Saturday, which may run up to slot 10.
-        const bool longDay = Day == WEDNESDAY || Day == SATURDAY;
-        if (!longDay && lesson >= 7) return false;
-        if (longDay && (lesson == 4 || lesson == 5)) continue;
+    // 5. Availability, at most twice: the candidate, then the slot after the
+    // lessons already placed.
+    Outcome checkAvailability() {
+        for (;;) {
+            if (isAfter_) laterCandidate();
+            if (available()) return GO_ON;
+            if (isAfter_) return END_PASS;
+            if (lesson_ == saved_) return NEXT_STEP;
+            isAfter_ = true;
+        }
+    }
 
-        // 8. Joining checks.
-        if (whole) {
-            bool skip = false;
-            for (std::size_t i = lesson; i + 1 < NUM_TABLES; ++i) {
-                if (c.half(i) && c.both(i + 1)) {
-                    skip = true;
-                    break;
-                }
-            }
-            if (skip) continue;
-        } else if (!c.other(sg, lesson)) {
-            bool fullLessons = false;
-            for (std::size_t i = 0; i < lesson; ++i) {
-                if (c.both(i)) fullLessons = true;
-                else if (fullLessons && c.other(sg, i)) return false;
+    // 5.1 The slot after the first run of lessons.
+    void laterCandidate() {
+        const Cells& c = cells_;
+        for (std::size_t i = 0; i + 1 < NUM_TABLES; ++i) {
+            const bool hit = whole_ ? (c.any(i) && c.free(i + 1)) : (c.own(sg_, i) && !c.own(sg_, i + 1));
+            if (hit) {
+                lesson_ = i + 1;
+                return;
             }
         }
+    }
 
-        // 9. Gap check: an earlier lesson needs the slot before the candidate taken.
-        if (lesson > 1) {
-            for (std::size_t i = 0; i + 1 < lesson; ++i) {
-                bool gap = whole ? ((c.a(i) && !c.a(lesson - 1)) || (c.b(i) && !c.b(lesson - 1)))
-                                 : (c.own(sg, i) && !c.own(sg, lesson - 1));
-                if (gap) return false;
-            }
+    // 5.2-5.3 The half, the teacher and a cabinet free in the candidate slot (and,
+    // for a split group's double lesson, the second teacher and a cabinet of
+    // theirs); evaluation stops at the first that fails.
+    bool available() {
+        cabinet_ = nullptr;
+        cabinet2_ = nullptr;
+        const std::size_t l = lesson_;
+        if (cells_.reserved(sg_, l) || facts_.first.list()[l]) return false;
+        cabinet_ = gen_.findCabinet(sg_, subject_, facts_.first, l);
+        if (cabinet_ == nullptr) return false;
+        if (whole_ && cells_.any(l)) return false;
+        if (!facts_.twoTeachers) return true;
+        if (facts_.second.list()[l]) return false;
+        cabinet2_ = gen_.findCabinet(sg_, subject_, facts_.second, l);
+        return cabinet2_ != nullptr;
+    }
+
+    // 6. Template: follow the template's lessons of this group.
+    Outcome followTemplate() const {
+        if (templt_ == nullptr) return GO_ON;
+        auto rec = std::find_if(templt_->begin(), templt_->end(),
+                                [&](const Schedule& s) { return s.Group == group_.Name; });
+        if (rec == templt_->end() || lesson_ >= rec->Table.size()) return GO_ON;
+        const Row& r = rec->Table[lesson_];
+        if (r.Subject[A].empty() && r.Subject[B].empty() && !cells_.half(lesson_)) return NEXT_STEP;
+        return GO_ON;
+    }
+
+    // 7. Day of the week: slots 0-6 on most days; 4 and 5 stay empty on
+    // Wednesday and Saturday, which may run up to slot 10.
+    Outcome keepToTheDay() const {
+        const bool longDay = gen_.Day == WEDNESDAY || gen_.Day == SATURDAY;
+        if (!longDay && lesson_ >= 7) return END_PASS;
+        if (longDay && (lesson_ == 4 || lesson_ == 5)) return NEXT_STEP;
+        return GO_ON;
+    }
+
+    // 8. Joining checks.
+    Outcome checkJoining() const {
+        const Cells& c = cells_;
+        if (whole_) {
+            for (std::size_t i = lesson_; i + 1 < NUM_TABLES; ++i)
+                if (c.half(i) && c.both(i + 1)) return NEXT_STEP;
+            return GO_ON;
         }
+        if (c.other(sg_, lesson_)) return GO_ON;
+        bool fullLessons = false;
+        for (std::size_t i = 0; i < lesson_; ++i) {
+            if (c.both(i)) fullLessons = true;
+            else if (fullLessons && c.other(sg_, i)) return END_PASS;
+        }
+        return GO_ON;
+    }
 
-        // 10. Placement.
-        first.list()[lesson] = true;
-        cabinetToReserved(cabinet->Name)[lesson] = true;
-        Row& row = table.Table[lesson];
-        switch (sg) {
+    // 9. Gap check: an earlier lesson needs the slot before the candidate taken.
+    Outcome checkGaps() const {
+        const Cells& c = cells_;
+        if (lesson_ <= 1) return GO_ON;
+        for (std::size_t i = 0; i + 1 < lesson_; ++i) {
+            const bool gap = whole_ ? ((c.a(i) && !c.a(lesson_ - 1)) || (c.b(i) && !c.b(lesson_ - 1)))
+                                    : (c.own(sg_, i) && !c.own(sg_, lesson_ - 1));
+            if (gap) return END_PASS;
+        }
+        return GO_ON;
+    }
+
+    // 10. Placement: reserve, count down, write the row.
+    void place() {
+        const std::size_t l = lesson_;
+        facts_.first.list()[l] = true;
+        gen_.cabinetToReserved(cabinet_->Name)[l] = true;
+        countDownLessons();
+        const bool named = !subject_.Name.empty();
+        cells_.mark(l, named && sg_ != B, named && sg_ != A);
+        Row& row = table_.Table[l];
+        if (!whole_) {
+            row.Subject[sg_] = subject_.Name;
+            row.Teacher[sg_] = subject_.Teacher;
+            row.Cabinet[sg_] = cabinet_->Name;
+            return;
+        }
+        row.Subject = {subject_.Name, subject_.Name};
+        row.Teacher = {subject_.Teacher, subject_.Teacher};
+        row.Cabinet = {cabinet_->Name, cabinet_->Name};
+        if (facts_.twoTeachers) {
+            facts_.second.list()[l] = true;
+            gen_.cabinetToReserved(cabinet2_->Name)[l] = true;
+            row.Teacher[B] = subject_.Teacher2;
+            row.Cabinet[B] = cabinet2_->Name;
+        }
+    }
+
+    // 10.2 The subject's counts and the group's lessons of the day.
+    void countDownLessons() {
+        switch (sg_) {
             case A:
-                countDown(subject.WeekLessons.A);
-                countDown(subject.Practice.A);
-                ++countl.A;
+                countDown(subject_.WeekLessons.A);
+                countDown(subject_.Practice.A);
+                ++countl_.A;
                 break;
             case B:
-                countDown(subject.WeekLessons.B);
-                countDown(subject.Practice.B);
-                ++countl.B;
+                countDown(subject_.WeekLessons.B);
+                countDown(subject_.Practice.B);
+                ++countl_.B;
                 break;
             default:
-                countDown(subject.WeekLessons.A);
-                countDown(subject.WeekLessons.B);
-                ++countl.A;
-                ++countl.B;
-                if (st == THEORETICAL) {
-                    countDown(subject.Theory);
+                countDown(subject_.WeekLessons.A);
+                countDown(subject_.WeekLessons.B);
+                ++countl_.A;
+                ++countl_.B;
+                if (st_ == THEORETICAL) {
+                    countDown(subject_.Theory);
                 } else {
-                    countDown(subject.Practice.A);
-                    countDown(subject.Practice.B);
+                    countDown(subject_.Practice.A);
+                    countDown(subject_.Practice.B);
                 }
         }
-        const bool named = !subject.Name.empty();
-        c.mark(lesson, named && sg != B, named && sg != A);
-        if (whole) {
-            row.Subject = {subject.Name, subject.Name};
-            row.Teacher = {subject.Teacher, subject.Teacher};
-            row.Cabinet = {cabinet->Name, cabinet->Name};
-            if (twoTeachers) {
-                second.list()[lesson] = true;
-                cabinetToReserved(cabinet2->Name)[lesson] = true;
-                row.Teacher[B] = subject.Teacher2;
-                row.Cabinet[B] = cabinet2->Name;
-            }
-        } else {
-            row.Subject[sg] = subject.Name;
-            row.Teacher[sg] = subject.Teacher;
-            row.Cabinet[sg] = cabinet->Name;
-        }
     }
-    return true;
+};
+
+void Generator::trial(SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
+                      Subgroup& countl, const DayList* templt, TrialFacts& facts) {
+    // With a template a second pass follows the first and sees all it did.
+    Pass(*this, sg, st, group, subject, table, countl, templt, facts).run();
+    if (templt != nullptr) Pass(*this, sg, st, group, subject, table, countl, templt, facts).run();
 }
 
 }  // namespace schedule

@@ -1,15 +1,13 @@
 // The week template: a whole week generated on a copy, so the generator it is
 // called on stays as it was.
 #include "schedule/generator.hpp"
-#include "schedule/json_form.hpp"
 #include "schedule/workbook.hpp"
 
 namespace schedule {
 
 Week Generator::Template() const {
     Week week(7);
-    Generator copy;
-    unpackJSON(packJSON(*this), copy);  // a failed copy stays empty
+    Generator copy = *this;  // its own maps, counts and reservations
 
     std::optional<Workbook> wb;
     std::string file;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "schedule/files.hpp"
+
 namespace schedule {
 namespace {
 
@@ -49,16 +51,14 @@ std::string Workbook::addSheet(const std::string& name) {
     return "";
 }
 
-std::string Workbook::save(const std::string& file) const {
-    if (!folderExists(file)) return "folder of " + file + " does not exist";
-    const std::string tmp = file + ".tmp";
-    lxw_workbook* wb = workbook_new(tmp.c_str());
-    if (wb == nullptr) return "cannot create workbook " + file;
+std::string Workbook::write(const std::string& path) const {
+    lxw_workbook* wb = workbook_new(path.c_str());
+    if (wb == nullptr) return "cannot create workbook " + path;
     for (const Sheet& s : sheets_) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
         if (ws == nullptr) {
             workbook_close(wb);
-            std::remove(tmp.c_str());
+            std::remove(path.c_str());
             return "cannot add worksheet " + s.name;
         }
         // One column at a time: the writer does not merge overlapping ranges.
@@ -77,15 +77,18 @@ std::string Workbook::save(const std::string& file) const {
     }
     lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
-        std::remove(tmp.c_str());
+        std::remove(path.c_str());
         return std::string("cannot save workbook: ") + lxw_strerror(err);
     }
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        std::remove(tmp.c_str());
-        return "cannot replace " + file + ": " + why;
-    }
     return "";
+}
+
+std::string Workbook::save(const std::string& file) const {
+    if (!folderExists(file)) return "folder of " + file + " does not exist";
+    const std::string tmp = file + ".tmp";
+    std::string err = write(tmp);
+    if (!err.empty()) return err;
+    return replaceWith(tmp, file);
 }
 
 std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file) {

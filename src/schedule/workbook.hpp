@@ -34,8 +34,11 @@ public:
     std::string addSheet(const std::string& name);
     Sheet& last() { return sheets_.back(); }
     const std::vector<Sheet>& sheets() const { return sheets_; }
-    // Writes every sheet to "<file>.tmp" and renames it over the file; "" or the error.
+    // Writes every sheet to "<file>.tmp", flushes it (mode 0640) and renames it
+    // over the file; "" or the error.
     std::string save(const std::string& file) const;
+    // Writes every sheet to the path itself; "" or the error.
+    std::string write(const std::string& path) const;
 
 private:
     std::vector<Sheet> sheets_;
@@ -45,7 +48,11 @@ private:
 // when it cannot be saved.
 std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file);
 
-// The sheet's name for day `day` and number: "Monday-1".
+// The day name of a day number ("Monday" for 1), "" for any other number.
 std::string dayName(int day);
+
+// Fills a day sheet: groups three to a row block, each with subject, teacher
+// and cabinet columns and one row per slot.
+void fillDaySheet(Sheet& sheet, const DayList& day);
 
 }  // namespace schedule

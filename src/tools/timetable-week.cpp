@@ -1,5 +1,8 @@
 // timetable-week: generates a week offline from the generator's input files and
 // writes it as JSON; with --debug also the debug lines and output/template.xlsx.
+// --mode complete plans the week with the complete placement mode instead;
+// --report adds the week's quality report, --workbook writes the whole week as
+// one workbook. Output files are replaced whole or not at all.
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,16 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "schedule/complete.hpp"
 #include "schedule/files.hpp"
 #include "schedule/generator.hpp"
 #include "schedule/json_form.hpp"
 #include "schedule/random.hpp"
+#include "schedule/report.hpp"
+#include "schedule/week_input.hpp"
+#include "schedule/week_workbook.hpp"
 #include "schedule/workbook.hpp"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: timetable-week [--groups FILE] [--teachers FILE] [--start DAY] [--seed N] [--debug] [--out FILE]\n";
+    "usage: timetable-week [--groups FILE] [--teachers FILE] [--start DAY] [--seed N] [--debug] [--out FILE]\n"
+    "                      [--mode described|complete] [--budget SECONDS] [--report] [--report-out FILE]\n"
+    "                      [--workbook FILE]\n"
+    "  --report prints the quality report as one more JSON line after the week.\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -50,13 +60,31 @@ std::optional<std::uint64_t> parseSeed(std::string_view s) {
     return v;
 }
 
+std::optional<double> parseSeconds(std::string_view s) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !(v > 0) || v > 3600) return std::nullopt;
+    return v;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "timetable-week: %s\n", message.c_str());
+    return 1;
+}
+
+// Standard output, all of it, or an error.
+bool printOut(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string groups = "input/groups.json", teachers = "input/teachers.json", out;
+    std::string groups = "input/groups.json", teachers = "input/teachers.json", out, reportOut, workbook;
     schedule::DayType start = schedule::MONDAY;
     std::optional<std::uint64_t> seed;
-    bool debug = false;
+    bool debug = false, complete = false, report = false;
+    double budget = 2.0;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -66,12 +94,25 @@ int main(int argc, char** argv) {
         };
         if (a == "--debug") {
             debug = true;
-        } else if (a == "--groups" || a == "--teachers" || a == "--out" || a == "--start" || a == "--seed") {
+        } else if (a == "--report") {
+            report = true;
+        } else if (a == "--groups" || a == "--teachers" || a == "--out" || a == "--start" || a == "--seed" ||
+                   a == "--mode" || a == "--budget" || a == "--report-out" || a == "--workbook") {
             auto v = value();
             if (!v || v->empty()) return usage();
             if (a == "--groups") groups = *v;
             else if (a == "--teachers") teachers = *v;
             else if (a == "--out") out = *v;
+            else if (a == "--report-out") reportOut = *v;
+            else if (a == "--workbook") workbook = *v;
+            else if (a == "--mode") {
+                if (*v != "described" && *v != "complete") return usage();
+                complete = *v == "complete";
+            } else if (a == "--budget") {
+                auto b = parseSeconds(*v);
+                if (!b) return usage();
+                budget = *b;
+            }
             else if (a == "--start") {
                 auto d = parseDay(*v);
                 if (!d) return usage();
@@ -85,23 +126,42 @@ int main(int argc, char** argv) {
         }
     }
 
-    schedule::reseedRandom(seed ? *seed : schedule::clockSeed());
-    schedule::Generator g;
-    g.Day = start;
-    g.Debug = debug;
-    g.Groups = schedule::ReadGroups(groups);
-    g.Teachers = schedule::ReadTeachers(teachers);
+    auto input = schedule::readWeekInput(groups, teachers);
+    if (!input) return fail(input.error());
 
-    std::string text = schedule::weekJSON(g.Template());
+    const std::uint64_t drawn = seed ? *seed : schedule::clockSeed();
+    schedule::Week week;
+    if (complete) {
+        week = schedule::completeWeek(*input, schedule::CompleteOptions{drawn, budget, 0});
+    } else {
+        schedule::reseedRandom(drawn);
+        schedule::Generator g;
+        g.Day = start;
+        g.Debug = debug;
+        g.Groups = input->Groups;
+        g.Teachers = input->Teachers;
+        week = g.Template();
+    }
+
+    std::string text = schedule::weekJSON(week);
     text += '\n';
-    if (out.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    std::optional<schedule::Report> quality;
+    if (report || !reportOut.empty() || !workbook.empty()) quality = schedule::makeReport(*input, week);
+
+    if (!out.empty()) {
+        std::string err = schedule::writeFileAtomic(out, text);
+        if (!err.empty()) return fail(err);
     }
-    std::string err = schedule::writeFile(out, text);
-    if (!err.empty()) {
-        std::fprintf(stderr, "timetable-week: %s\n", err.c_str());
-        return 1;
+    if (!reportOut.empty()) {
+        std::string err = schedule::writeFileAtomic(reportOut, schedule::reportJSON(*quality) + "\n");
+        if (!err.empty()) return fail(err);
     }
+    if (!workbook.empty()) {
+        std::string err = schedule::saveWorkbook(schedule::weekWorkbook(week, &*quality), workbook);
+        if (!err.empty()) return fail(err);
+    }
+    std::string printed = out.empty() ? text : "";
+    if (report) printed += schedule::reportJSON(*quality) + "\n";
+    if (!printed.empty() && !printOut(printed)) return fail("standard output: cannot write");
     return 0;
 }

@@ -68,16 +68,90 @@ def test_start_day_by_number_or_name(workdir, start, first_index):
     assert (week == from_monday) == (first_index == 1)
 
 
-def test_out_file_and_missing_inputs(workdir):
-    result = run(workdir, "--seed", "1", "--groups", "none.json", "--out", "week.json")
+def test_out_file_is_replaced_whole_with_mode_0640(workdir):
+    path = os.path.join(workdir, "week.json")
+    with open(path, "w") as f:
+        f.write("old")
+    result = run(workdir, "--seed", "1", "--out", "week.json")
     assert result.returncode == 0 and result.stdout == b""
-    with open(os.path.join(workdir, "week.json"), "rb") as f:
-        assert f.read() == b"[null,null,null,null,null,null,null]\n"
+    with open(path, "rb") as f:
+        assert f.read() == run(workdir, "--seed", "1").stdout
+    assert os.stat(path).st_mode & 0o777 == 0o640
+    assert sorted(os.listdir(workdir)) == ["input", "output", "week.json"]
+
+
+@pytest.mark.parametrize("args,named", [
+    (["--groups", "none.json"], "none.json"),
+    (["--teachers", "input/none.json"], "input/none.json"),
+    (["--groups", "negative.json"], "negative.json"),
+    (["--groups", "input"], "input"),
+    (["--mode", "complete", "--teachers", "bad.json"], "bad.json"),
+])
+def test_missing_or_invalid_input_leaves_the_output_alone(workdir, args, named):
+    with open(os.path.join(workdir, "negative.json"), "w") as f:
+        f.write('[{"name": "G", "quantity": -1}]')
+    with open(os.path.join(workdir, "bad.json"), "w") as f:
+        f.write('{"name": "T"}')
+    with open(os.path.join(workdir, "week.json"), "w") as f:
+        f.write("old")
+    result = run(workdir, *args, "--out", "week.json")
+    assert result.returncode == 1 and result.stdout == b""
+    assert result.stderr.decode().startswith("timetable-week: " + named + ": ")
+    with open(os.path.join(workdir, "week.json")) as f:
+        assert f.read() == "old"
+
+
+@pytest.mark.parametrize("args,named", [
+    (["--out", "/dev/full"], "/dev/full"),
+    (["--out", "missing/week.json"], "missing/week.json"),
+    (["--report-out", "/dev/full"], "/dev/full"),
+    (["--workbook", "missing/week.xlsx"], "missing/week.xlsx"),
+])
+def test_output_that_cannot_be_written_fails(workdir, args, named):
+    result = run(workdir, "--seed", "1", *args)
+    assert result.returncode == 1
+    assert result.stderr.decode().startswith("timetable-week: " + named + ": ")
+
+
+def test_complete_mode_places_every_placeable_unit_of_the_demo_college(workdir):
+    result = run(workdir, "--seed", "3", "--mode", "complete", "--report")
+    assert result.returncode == 0, result.stderr
+    week_line, report_line = result.stdout.decode("utf-8").splitlines()
+    week, report = json.loads(week_line), json.loads(report_line)
+    assert len(week) == 7 and all(len(day) == len(week[1]) for day in week)
+    assert report["Violations"]["Total"] == 0
+    assert report["Unplaceable"] == 0 and report["Placed"] == report["Required"] > 0
+    assert report["Reasons"] == []
+    assert run(workdir, "--seed", "3", "--mode", "complete", "--report").stdout == result.stdout
+
+    described = json.loads(run(workdir, "--seed", "3", "--report").stdout.decode().splitlines()[-1])
+    assert described["Required"] == report["Required"]
+    for reason in described["Reasons"]:
+        assert reason["Units"] > 0 and reason["Reason"]
+
+
+def test_report_file_and_week_workbook(workdir):
+    result = run(workdir, "--seed", "4", "--mode", "complete", "--report-out", "report.json",
+                 "--workbook", "week.xlsx")
+    assert result.returncode == 0, result.stderr
+    week = json.loads(result.stdout)
+    with open(os.path.join(workdir, "report.json")) as f:
+        report = json.load(f)
+    assert report["Placed"] == report["Required"]
+    book = openpyxl.load_workbook(os.path.join(workdir, "week.xlsx"))
+    assert book.sheetnames == ["Monday-1", "Tuesday-2", "Wednesday-3", "Thursday-4", "Friday-5", "Saturday-6", "Отчёт"]
+    monday = book["Monday-1"]
+    first = week[1][0]
+    assert monday["B1"].value == "Группа " + first["Group"]
+    for s, row in enumerate(first["Table"]):
+        assert (monday.cell(3 + s, 2).value or "") == cell_texts(row["Subject"], True)
+    assert book["Отчёт"]["B2"].value == str(report["Required"])
 
 
 @pytest.mark.parametrize("args", [
     ["--bogus"], ["--start", "Funday"], ["--start", "7"], ["--start", "-1"], ["--seed", "x"],
     ["--seed", "-1"], ["--seed"], ["--groups"], ["--out", ""], ["extra"],
+    ["--mode", "greedy"], ["--mode"], ["--budget", "0"], ["--budget", "x"], ["--report-out", ""],
 ])
 def test_bad_arguments(workdir, args):
     result = run(workdir, *args)

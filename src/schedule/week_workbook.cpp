@@ -1,0 +1,85 @@
+#include "schedule/week_workbook.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "schedule/files.hpp"
+
+namespace schedule {
+namespace {
+
+// The report as rows of text: the totals, then the missing lessons with their
+// reasons, then the broken rules, then the windows.
+void fillReportSheet(Sheet& sheet, const Report& r) {
+    std::uint32_t row = 0;
+    auto line = [&](std::initializer_list<std::string> cells) {
+        std::uint32_t col = 0;
+        for (const std::string& c : cells) sheet.set(row, col++, c);
+        ++row;
+    };
+    auto n = [](std::uint64_t v) { return std::to_string(v); };
+    line({"Отчёт о расписании недели"});
+    line({"Требуется занятий", n(r.Required)});
+    line({"Поставлено", n(r.Placed)});
+    line({"Не поставлено", n(r.Unplaced)});
+    line({"Можно поставить при любом расписании", n(r.Placeable)});
+    line({"Нарушений правил", n(r.violations())});
+    line({"Окна групп", n(r.GroupWindowsTotal)});
+    line({"Окна преподавателей", n(r.TeacherWindowsTotal)});
+    line({"Больше всего окон", r.WorstTeacher.Name, n(r.WorstTeacher.Windows)});
+    ++row;
+    line({"Группа", "Предмет", "Подгруппа", "Не поставлено", "Причина", "Что можно сделать"});
+    for (const UnplacedReason& u : r.Reasons) line({u.Group, u.Subject, u.Half, n(u.Units), u.Reason, u.Move});
+    ++row;
+    line({"Нарушение", "Описание"});
+    for (const Violation& v : r.Violations) line({v.Kind, v.Text});
+    sheet.colWidths[0] = COL_W;
+    sheet.colWidths[1] = COL_W;
+    sheet.colWidths[4] = 80;
+    sheet.colWidths[5] = 60;
+}
+
+Result<std::string> fail(std::string why) { return Result<std::string>(boost::system::in_place_error, std::move(why)); }
+
+}  // namespace
+
+Workbook weekWorkbook(const Week& week, const Report* report) {
+    Workbook wb;
+    for (int d = MONDAY; d <= SATURDAY; ++d) {
+        wb.addSheet(dayName(d) + "-" + std::to_string(d));
+        static const DayList none;
+        fillDaySheet(wb.last(), static_cast<std::size_t>(d) < week.size() ? week[static_cast<std::size_t>(d)] : none);
+    }
+    if (report != nullptr) {
+        wb.addSheet("Отчёт");
+        fillReportSheet(wb.last(), *report);
+    }
+    return wb;
+}
+
+Result<std::string> workbookBytes(const Workbook& wb) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/timetable-week-XXXXXX";
+    int fd = ::mkstemp(path.data());
+    if (fd < 0) return fail("cannot create a temporary file for the workbook");
+    ::close(fd);
+    std::string err = wb.write(path);
+    if (!err.empty()) {
+        ::unlink(path.c_str());
+        return fail(err);
+    }
+    std::string bytes = readFile(path);
+    ::unlink(path.c_str());
+    if (bytes.empty()) return fail("the workbook could not be read back");
+    return Result<std::string>(boost::system::in_place_value, std::move(bytes));
+}
+
+std::string saveWorkbook(const Workbook& wb, const std::string& file) {
+    auto bytes = workbookBytes(wb);
+    if (!bytes) return file + ": " + bytes.error();
+    return writeFileAtomic(file, *bytes);
+}
+
+}  // namespace schedule
