@@ -23,7 +23,7 @@ import pytest
 import requests
 
 from apicheck import ERROR_LINE, REQUEST_LINE
-from harness import SERVER, SOURCE, TIME
+from harness import ESC, SERVER, SOURCE, TIME
 
 CLUSTER = os.path.join(SOURCE, "scripts", "cluster")
 SUCCESS = {"Result": "added new teacher"}
@@ -31,11 +31,14 @@ FAILURE = {"Error": "error add new teacher"}
 WRITERS = 3
 READERS = 2
 
-# The console lines an instance may print under this load, besides request and error lines.
+# The console lines an instance may print under this load, besides request and error lines;
+# none may hold a piece of another.
 START_LINES = [
+    rf"\[ {TIME} \] {ESC}\[34m Request {ESC}\[0m from 127\.0\.0\.1:\d+  to  /api/",  # the start probe
     rf"\[ {TIME} \] (API|URL|Error) log file can be found at log/(Requests_API|Requests_URL|error)\.log",
     rf"\[ {TIME} \]  Server is listening",
     r"\d+",
+    rf"\[db\] (?!.*(\[ {TIME} \]|{ESC})).+",  # a database failure, reported once
 ]
 API_LOG_LINE = re.compile(r"\[\d{1,2}:\d\d[AP]M\] (GET|POST) request from 127\.0\.0\.1:\d+ to /api/teacher/\d*")
 
@@ -275,7 +278,7 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     # The three nodes hold the same rows, each acknowledged write exactly once, and a
     # write whose outcome the client could not know at most once.
     assert counts[0] == counts[1] == counts[2], [len(c) for c in counts]
-    missing = [w.name for w in acked if counts[0].get(w.name) != 1]
+    missing = [(w.name, counts[0].get(w.name, 0)) for w in acked if counts[0].get(w.name) != 1]
     assert not missing, f"acknowledged writes not stored exactly once: {missing[:10]}"
     doubled = [name for name, n in counts[0].items() if n != 1]
     assert not doubled, f"rows stored more than once: {doubled[:10]}"
