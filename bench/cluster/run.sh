@@ -30,9 +30,7 @@ server_pid=
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; fi
   "$root/scripts/db" stop "$work/db" >/dev/null 2>&1
-  CLUSTER_DIR=$work/cluster "$root/scripts/cluster" down >/dev/null 2>&1
-  base=$(sed -n 's/^BASE="\(.*\)"$/\1/p' "$work/cluster/cluster.env" 2>/dev/null)
-  case "$base" in /var/lib/timetable-cluster/*) rm -rf "$base" ;; esac
+  [ -d "$work/cluster" ] && CLUSTER_DIR=$work/cluster "$root/scripts/cluster" purge >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,7 +51,7 @@ row() {  # label key
   local g p
   read -r -a g <<<"${result[$2.get]:-- -}"
   read -r -a p <<<"${result[$2.post]:-- -}"
-  printf '%-42s %10s %9s %10s %9s\n' "$1" "${g[0]:--}" "${g[1]:--}" "${p[0]:--}" "${p[1]:--}"
+  printf '%-36s %10s %9s %10s %9s\n' "$1" "${g[0]:--}" "${g[1]:--}" "${p[0]:--}" "${p[1]:--}"
 }
 
 # One instance on the private database, straight (no nginx, no HAProxy).
@@ -100,7 +98,7 @@ if [ "$ok" = 1 ]; then
 fi
 
 echo "($CLIENTS connections, ${DURATION}s each, wrk on the same machine)"
-printf '%-42s %10s %9s %10s %9s\n' setup "GET req/s" "GET p99" "POST req/s" "POST p99"
-row "1 instance, private MariaDB (no proxies)" private
-for n in 1 2 3; do row "$n instance(s) via nginx, Galera x3 + HAProxy" "cluster$n"; done
+printf '%-36s %10s %9s %10s %9s\n' setup "GET req/s" "GET p99" "POST req/s" "POST p99"
+row "1 instance, private MariaDB" private
+for n in 1 2 3; do row "$n instance(s), nginx, 3 Galera nodes" "cluster$n"; done
 echo "(GET /api/teacher/1 and POST /api/teacher/; a POST over Galera waits for certification by every node)"

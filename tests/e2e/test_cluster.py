@@ -8,6 +8,7 @@ import collections
 import getpass
 import json
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -86,11 +87,9 @@ class Cluster:
         with open(os.path.join(self.dir, "cluster.env")) as f:
             self.base = re.search(r'^BASE="(.*)"$', f.read(), re.M).group(1)
 
-    def down(self):
-        subprocess.run([CLUSTER, "down"], env=self.env, capture_output=True, timeout=300)
+    def purge(self):
+        subprocess.run([CLUSTER, "purge"], env=self.env, capture_output=True, timeout=300)
         shutil.rmtree(self.dir, ignore_errors=True)
-        if self.base != self.dir:
-            shutil.rmtree(self.base, ignore_errors=True)
 
     def status(self):
         return self.run("status")
@@ -123,7 +122,55 @@ def cluster():
         c.up(2)
         yield c
     finally:
-        c.down()
+        c.purge()
+
+
+def tcp_login(port, user, password=""):
+    """The MySQL error number of a TCP login (0: it worked)."""
+    try:
+        pymysql.connect(host="127.0.0.1", port=port, user=user, password=password,
+                        connect_timeout=5).close()
+        return 0
+    except pymysql.err.OperationalError as e:
+        return e.args[0]
+
+
+def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
+    node_ports = [int(p) for p in cluster.env["CLUSTER_NODE_PORTS"].split()]
+    with open(os.path.join(cluster.dir, "password")) as f:
+        password = f.read().strip()
+    for k, port in enumerate(node_ports, start=1):
+        with open(f"/proc/{cluster.pid(f'node{k}')}/status") as f:
+            uid = int(re.search(r"^Uid:\s+(\d+)", f.read(), re.M).group(1))
+        assert uid != 0 and (os.geteuid() != 0 or uid == pwd.getpwnam("mysql").pw_uid), (k, uid)
+        with cluster.node(k) as conn, conn.cursor() as cur:
+            cur.execute("SELECT @@bind_address, @@secure_file_priv")
+            bind, files = cur.fetchone()
+            assert bind == "127.0.0.1" and files, (k, bind, files)
+            # Every account but the application's is reachable over the socket only.
+            cur.execute("SELECT user, host FROM mysql.user WHERE host <> 'localhost'")
+            assert cur.fetchall() == (("timetable", "127.0.0.1"),), k
+            cur.execute("SHOW GRANTS FOR 'timetable'@'127.0.0.1'")
+            grants = [g for (g,) in cur.fetchall() if not g.startswith("GRANT USAGE")]
+            assert grants == ["GRANT SELECT, INSERT, UPDATE ON `timetable`.* TO `timetable`@`127.0.0.1`"], grants
+        # (user, password) -> a TCP login is denied (1045, or 1698 from socket authentication).
+        for user, secret, allowed in [("root", "", False), ("haproxy", "", False), ("", "", False),
+                                      ("timetable", "", False), ("timetable", password, True)]:
+            error = tcp_login(port, user, secret)
+            assert (error == 0) if allowed else (error in (1045, 1698)), (k, user, error)
+    # The application user can neither delete, drop nor read the server's files.
+    conn = pymysql.connect(host="127.0.0.1", port=node_ports[1], user="timetable", password=password,
+                           database="timetable")
+    with conn, conn.cursor() as cur:
+        for statement, expected in [("DELETE FROM teacher WHERE id = 0", 1142),
+                                    ("DROP TABLE teacher", 1142),
+                                    ("SELECT LOAD_FILE('/etc/passwd')", ((None,),))]:
+            try:
+                cur.execute(statement)
+                outcome = cur.fetchall()
+            except pymysql.err.OperationalError as e:
+                outcome = e.args[0]
+            assert outcome == expected, statement
 
 
 Write = collections.namedtuple("Write", "name start end outcome")
@@ -251,6 +298,7 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
         os.kill(cluster.pid("instance1"), signal.SIGKILL)
         time.sleep(2)
         cluster.run("start-instance", "1")
+        instance_back = time.monotonic()
         time.sleep(4)
     finally:
         load.stop()
@@ -284,8 +332,10 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     assert not doubled, f"rows stored more than once: {doubled[:10]}"
     sent = {w.name for w in writes}
     assert set(counts[0]) <= sent
-    # Gateway errors only for requests that the killed instance held when it died.
-    assert all(w.start <= instance_killed <= w.end + 1 for w in gateway), gateway
+    # nginx's own error only for POSTs that the killed instance had received, or that
+    # went to a connection it kept to the instance before it noticed the death.
+    assert all(w.end >= instance_killed and w.start <= instance_back for w in gateway), \
+        (instance_killed, instance_back, gateway)
     assert not load.lost, f"rows vanished between reads: {load.lost[:10]}"
 
     status = cluster.status()
