@@ -2,8 +2,9 @@
 (scripts/cluster on ports of its own): under a write and a read load through nginx,
 one database node and then one service instance are killed and started again.
 Every acknowledged write must then be stored exactly once on every node, no reply
-may be anything but success or the create's error reply, no read may lose a row,
-the killed node must be back in the cluster and the instances' lines must be whole."""
+may be anything but success or the create's error reply (or nginx's 502 for a POST
+that the killed instance held), no read may lose a row, the killed node must be back
+in the cluster and the instances' lines must be whole."""
 import collections
 import getpass
 import json
@@ -34,7 +35,7 @@ READERS = 2
 
 # The console lines an instance may print under this load, besides request and error lines;
 # none may hold a piece of another.
-START_LINES = [
+OTHER_LINES = [
     rf"\[ {TIME} \] {ESC}\[34m Request {ESC}\[0m from 127\.0\.0\.1:\d+  to  /api/",  # the start probe
     rf"\[ {TIME} \] (API|URL|Error) log file can be found at log/(Requests_API|Requests_URL|error)\.log",
     rf"\[ {TIME} \]  Server is listening",
@@ -344,7 +345,7 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     assert re.search(r"^instance1 .* healthy$", status, re.M), status
 
     # Every line the instances wrote is whole.
-    allowed = [REQUEST_LINE, ERROR_LINE] + [re.compile(p) for p in START_LINES]
+    allowed = [REQUEST_LINE, ERROR_LINE] + [re.compile(p) for p in OTHER_LINES]
     for k in (1, 2):
         console = cluster.instance_file(k, "console.log")
         broken = [line for line in console.split("\n")[:-1]
