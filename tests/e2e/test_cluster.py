@@ -145,6 +145,7 @@ def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
             uid = int(re.search(r"^Uid:\s+(\d+)", f.read(), re.M).group(1))
         assert uid != 0 and (os.geteuid() != 0 or uid == pwd.getpwnam("mysql").pw_uid), (k, uid)
         with cluster.node(k) as conn, conn.cursor() as cur:
+            cur.execute("SET SESSION wsrep_sync_wait = 0")  # the node's own settings and accounts
             cur.execute("SELECT @@bind_address, @@secure_file_priv")
             bind, files = cur.fetchone()
             assert bind == "127.0.0.1" and files, (k, bind, files)
@@ -338,6 +339,16 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     assert all(w.end >= instance_killed and w.start <= instance_back for w in gateway), \
         (instance_killed, instance_back, gateway)
     assert not load.lost, f"rows vanished between reads: {load.lost[:10]}"
+
+    # Each node takes ids of its own residue class, so ids have gaps: a stored row is
+    # still found by its id, the largest one included.
+    with cluster.node(2) as conn, conn.cursor() as cur:
+        cur.execute("SELECT id, name FROM teacher WHERE name LIKE %s ORDER BY id", (prefix + "-%",))
+        stored = cur.fetchall()
+    sample = stored[::max(1, len(stored) // 10)] + stored[-1:]
+    for row_id, name in sample:
+        reply = requests.get(f"{base}/api/teacher/{row_id}", timeout=30).json()
+        assert reply.get("Name") == name, (row_id, name, reply, stored[-1][0], len(stored))
 
     status = cluster.status()
     assert "cluster size: 3" in status, status
