@@ -164,6 +164,7 @@ def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
     conn = pymysql.connect(host="127.0.0.1", port=node_ports[1], user="timetable", password=password,
                            database="timetable")
     with conn, conn.cursor() as cur:
+        cur.execute("SET SESSION wsrep_sync_wait = 0")
         for statement, expected in [("DELETE FROM teacher WHERE id = 0", 1142),
                                     ("DROP TABLE teacher", 1142),
                                     ("SELECT LOAD_FILE('/etc/passwd')", ((None,),))]:
