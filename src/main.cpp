@@ -14,6 +14,7 @@
 #include "api/management.hpp"
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
+#include "api/week.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/settings.hpp"
@@ -46,6 +47,8 @@ void registerRoutes(http::ServeMux& mux) {
     mux.handle("/api/group/", withApiLog(api::GroupRoute));
     mux.handle("/api/group/specialty/", withApiLog(api::GetGroupBySpecialty));
     mux.handle("/api/schedule/generate", withApiLog(api::Generate, api::BodyType::sniffed));
+    mux.handle("/api/schedule/week", withApiLog(api::GetWeek));
+    mux.handle("/api/schedule/workbook", withApiLog(api::GetWeekWorkbook, api::BodyType::sniffed));
     mux.handle("/api/subject/module/", withApiLog(api::GetSubjectByModule));
     mux.handle("/api/subject/", withApiLog(api::SubjectRoute));
     mux.handle("/api/module/", withApiLog(api::ModuleApi));

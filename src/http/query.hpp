@@ -1,0 +1,13 @@
+#pragma once
+// Reading a request's query string.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace http {
+
+// The percent-decoded value of the first parameter named `key` ("a+b" reads as
+// "a b"); nullopt when the query has none or cannot be read.
+std::optional<std::string> queryValue(std::string_view rawQuery, std::string_view key);
+
+}  // namespace http
