@@ -133,8 +133,9 @@ def test_a_frozen_server_costs_a_bounded_wait_then_the_service_recovers(start_se
             t.start()
         for t in threads:
             t.join()
-        for i, answer in enumerate(answers):
-            assert answer == cases[i % len(cases)][3], (cases[i % len(cases)][:2], answer)
+        wrong = [(cases[i % len(cases)][:2], answer) for i, answer in enumerate(answers)
+                 if answer != cases[i % len(cases)][3]]
+        assert wrong == []
     finally:
         os.kill(pid, signal.SIGCONT)
 
