@@ -15,6 +15,7 @@
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
 #include "api/week.hpp"
+#include "db/limits.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/settings.hpp"
@@ -30,6 +31,13 @@ bool createLogFile(const char* file) {
     (void)::fchmod(fd, 0640);
     ::close(fd);
     return true;
+}
+
+// A setting that cannot be used: its message on standard error, exit status 2.
+int refuseStart(const std::string& message) {
+    const std::string line = message + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+    return 2;
 }
 
 const char* setting(const char* name) {
@@ -88,12 +96,10 @@ void registerRoutes(http::ServeMux& mux) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Settings that are set wrong stop the start, before anything is opened.
     const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
-    if (!accessRule) {
-        const std::string message = accessRule.error() + "\n";
-        (void)!::write(STDERR_FILENO, message.data(), message.size());
-        return 2;
-    }
+    if (!accessRule) return refuseStart(accessRule.error());
+    if (const auto limits = db::limitsFromEnvironment(); !limits) return refuseStart(limits.error());
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
     if (const std::string error = settings::DB.open(setting("TIMETABLE_DSN")); !error.empty()) {

@@ -108,3 +108,4 @@ def test_an_empty_listed_token_never_grants_the_verdict_either(services):
     svc.get("/api/logs", headers={"Authorization": "Bearer "})
     svc.get("/api/logs")
     assert svc.console_since(mark).splitlines() == ["Access denied", "Access denied"]
+
