@@ -12,6 +12,7 @@
 #include "api/scheduleGenerator.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
+#include "settings/connection_settings.hpp"
 #include "settings/settings.hpp"
 #include "webPage.hpp"
 
@@ -77,6 +78,20 @@ void registerRoutes(http::ServeMux& mux) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A connection setting that is not a number stops the start at once.
+    const auto connections = settings::readConnectionSettings();
+    if (!connections) {
+        const std::string message = connections.error() + "\n";
+        (void)!::write(STDERR_FILENO, message.data(), message.size());
+        return 2;
+    }
+    http::ServerOptions serverOptions;
+    serverOptions.headerTimeout = connections->headerTimeout;
+    serverOptions.idleTimeout = connections->idleTimeout;
+    serverOptions.writeTimeout = connections->writeTimeout;
+    serverOptions.maxConnections = connections->maxConnections;
+    http::raiseOpenFileLimit();
+
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
     if (const std::string error = settings::DB.open(setting("TIMETABLE_DSN")); !error.empty()) {
@@ -117,7 +132,7 @@ int main(int argc, char** argv) {
 
     const std::string error = http::listenAndServe(":" + port, [&mux](http::ResponseWriter& w, const http::Request& r) {
         mux.serve(w, r);
-    });
+    }, serverOptions);
     const std::string message = error + "\n";
     (void)!::write(STDERR_FILENO, message.data(), message.size());
     return 1;
