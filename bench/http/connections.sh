@@ -59,8 +59,8 @@ cp -r "$REPO/html/." "$WORK/html/"
 cp -r "$REPO/static/." "$WORK/static/"
 PORT=$(free_port)
 BASE=http://127.0.0.1:$PORT
-# The cap leaves room for the idle connections and the measuring client.
-(cd "$WORK" && TIMETABLE_DSN=$DSN TIMETABLE_MAX_CONNECTIONS=$((IDLE + 100)) exec "$SERVER" "$PORT" \
+# The cap leaves room for the idle connections, the measuring client and wrk.
+(cd "$WORK" && TIMETABLE_DSN=$DSN TIMETABLE_MAX_CONNECTIONS=$((IDLE + 1100)) exec "$SERVER" "$PORT" \
     >"$TMP/server.out" 2>"$TMP/server.err") &
 SERVER_PID=$!
 for _ in $(seq 100); do curl -s -o /dev/null "$BASE/api/teacher/1" && break; sleep 0.1; done
