@@ -1,5 +1,6 @@
 // The only part of the service that speaks to sockets: Boost.Asio for listening
-// and accepting; each accepted connection becomes a session (session.cpp).
+// and accepting; each accepted connection becomes a session (session.cpp) on a
+// strand of its own, served by the I/O threads (io_threads.cpp).
 #include "http/server.hpp"
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
 #include "http/session.hpp"
 
@@ -57,9 +59,12 @@ SplitAddress splitHostPort(const std::string& address) {
 }  // namespace
 
 struct Server::Impl {
-    asio::io_context io{1};
-    tcp::acceptor acceptor{io};
-    asio::steady_timer retry{io};
+    // Shared with the I/O threads, which end a moment after the server.
+    std::shared_ptr<asio::io_context> io = std::make_shared<asio::io_context>();
+    // The acceptor's steps and close() run one at a time on its strand.
+    asio::strand<asio::io_context::executor_type> acceptStrand = asio::make_strand(*io);
+    tcp::acceptor acceptor{acceptStrand};
+    asio::steady_timer retry{acceptStrand};
     std::shared_ptr<ServerShared> shared;
     std::atomic<bool> closing{false};
     // Held open so that, out of descriptors, one can still be freed to accept
@@ -67,7 +72,7 @@ struct Server::Impl {
     int spare = -1;
 
     Impl(Handler handler, ServerOptions options)
-        : shared(std::make_shared<ServerShared>(std::move(handler), options)) {
+        : shared(std::make_shared<ServerShared>(io, std::move(handler), options)) {
         spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
     ~Impl() {
@@ -95,7 +100,8 @@ struct Server::Impl {
 
     void acceptNext() {
         if (closing.load() || !acceptor.is_open()) return;
-        acceptor.async_accept([this](error_code ec, tcp::socket sock) { accepted(ec, std::move(sock)); });
+        acceptor.async_accept(asio::make_strand(*io),
+                              [this](error_code ec, tcp::socket sock) { accepted(ec, std::move(sock)); });
     }
 
     void accepted(error_code ec, tcp::socket sock) {
@@ -163,7 +169,7 @@ ListenResult Server::listen(const std::string& address) {
         error_code ec;
         asio::ip::address addr = asio::ip::make_address(split.host, ec);
         if (ec) {
-            tcp::resolver resolver(impl_->io);
+            tcp::resolver resolver(*impl_->io);
             auto found = resolver.resolve(split.host, split.port, tcp::resolver::numeric_service, ec);
             if (ec || found.empty()) return fail("lookup " + split.host + ": no such host");
             addr = found.begin()->endpoint().address();
@@ -183,13 +189,13 @@ ListenResult Server::listen(const std::string& address) {
 }
 
 void Server::run() {
-    asio::post(impl_->io, [impl = impl_.get()] { impl->acceptNext(); });
-    impl_->io.run();
+    asio::post(impl_->acceptStrand, [impl = impl_.get()] { impl->acceptNext(); });
+    impl_->shared->threads.runHere();
 }
 
 void Server::close() {
     impl_->closing.store(true);
-    asio::post(impl_->io, [impl = impl_.get()] {
+    asio::post(impl_->acceptStrand, [impl = impl_.get()] {
         error_code ec;
         impl->acceptor.close(ec);
         impl->retry.cancel();

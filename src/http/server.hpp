@@ -1,7 +1,8 @@
 #pragma once
-// The HTTP/1.1 server: an asynchronous front that reads requests on one I/O
-// thread and runs each handler on a pool thread, so that an idle connection
-// costs no thread and every handler still runs concurrently with the others.
+// The HTTP/1.1 server: an asynchronous front on a few I/O threads that read
+// requests and run each handler where its request was read; a thread is added
+// whenever all are inside handlers. An idle connection costs no thread, and
+// every handler still runs concurrently with the others.
 //
 // A handler that throws abandons its request: the client gets 500 "500 Internal
 // Server Error" and the connection is closed, standard error gets one line with
@@ -29,7 +30,8 @@ struct ServerOptions {
     std::chrono::milliseconds writeTimeout{std::chrono::seconds(60)};
     // Open connections; one more is answered 503 with Retry-After and closed.
     std::size_t maxConnections = 10000;
-    // Handlers running at once; further requests wait for a free thread.
+    // Threads serving connections, and so handlers running at once; further
+    // requests wait for a free thread.
     std::size_t handlerThreads = 256;
 };
 

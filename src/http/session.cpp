@@ -1,7 +1,7 @@
 // A connection's life: wait for a request, read its headers and body under the
-// deadlines, hand it to a pool thread, write the reply, and start over while the
-// connection is kept alive. Everything but the handler runs on the I/O thread,
-// one step at a time, so a session needs no lock.
+// deadlines, run the handler, write the reply, and start over while the
+// connection is kept alive. Every step runs on the connection's strand, one at
+// a time, so a session needs no lock.
 #include "http/session.hpp"
 
 #include <sys/socket.h>
@@ -15,8 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include <boost/asio/any_io_executor.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -113,7 +111,7 @@ public:
         tcp::endpoint peer = sock_.remote_endpoint(ec);
         if (ec) return closeNow();
         req_.remoteAddr = remoteAddress(peer);
-        // Handler threads write the reply without waiting; the rest goes here.
+        // Replies are written at once as far as the socket takes them, never waiting.
         sock_.non_blocking(true, ec);
         if (ec) return closeNow();
         // The first request's headers are due from the connection's start; a
@@ -219,6 +217,8 @@ private:
     }
 
     // --- handling -----------------------------------------------------------
+    // The handler runs here, on this I/O thread; while it does, another thread
+    // serves the other connections.
     void dispatch() {
         if (closed_) return;
         const int minor = reader_->minor();
@@ -227,26 +227,29 @@ private:
         minor_ = minor;
         reader_.reset();
         if (!parseTarget(req_) || (minor >= 1 && hosts != 1) || hosts > 1) return reject(400);
-        // The I/O thread must keep running until the reply comes back.
-        busy_.emplace(asio::prefer(sock_.get_executor(), asio::execution::outstanding_work.tracked));
-        shared_->pool.post([self = shared_from_this()] { self->handle(); });
-    }
 
-    // On a pool thread. The session is not touched by the I/O thread meanwhile:
-    // no operation is pending and the timer is disarmed.
-    void handle() {
+        shared_->threads.enterHandler();
         bool writeFailed = false;
         try {
             runHandler();
             head_ = formatReply(reply_, req_, minor_, keepAlive_);
-            // Whatever the socket takes now is sent from here; it never blocks.
+            // Whatever the socket takes now is sent at once; the rest waits below.
             error_code ec;
             sent_ = asio::write(sock_, replyBuffers(0), ec);
             writeFailed = ec && ec != asio::error::would_block && ec != asio::error::try_again;
         } catch (...) {
             writeFailed = true;  // out of memory while formatting: give up the connection
         }
-        asio::post(sock_.get_executor(), [self = shared_from_this(), writeFailed] { self->afterHandler(writeFailed); });
+        shared_->threads.leaveHandler();
+
+        if (writeFailed) return closeNow();
+        if (sent_ >= replySize()) return replySent();
+        arm(options().writeTimeout, Deadline::write);
+        asio::async_write(sock_, replyBuffers(sent_), [self = shared_from_this()](error_code ec, std::size_t) {
+            if (ec) return self->closeNow();
+            self->disarm();
+            self->replySent();
+        });
     }
 
     void runHandler() {
@@ -289,19 +292,7 @@ private:
 
     std::size_t replySize() const { return head_.text.size() + (head_.sendBody ? reply_.body().size() : 0); }
 
-    // --- writing ------------------------------------------------------------
-    void afterHandler(bool writeFailed) {
-        busy_.reset();
-        if (writeFailed) return closeNow();
-        if (sent_ >= replySize()) return replySent();
-        arm(options().writeTimeout, Deadline::write);
-        asio::async_write(sock_, replyBuffers(sent_), [self = shared_from_this()](error_code ec, std::size_t) {
-            if (ec) return self->closeNow();
-            self->disarm();
-            self->replySent();
-        });
-    }
-
+    // --- after the reply ------------------------------------------------------
     void replySent() {
         if (!head_.keepAlive) {
             error_code ec;
@@ -372,7 +363,6 @@ private:
     int minor_ = 1;
     bool keepAlive_ = true;
 
-    std::optional<asio::any_io_executor> busy_;  // keeps the I/O thread running while a handler runs
     ResponseWriter reply_;
     ReplyHead head_;
     std::size_t sent_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // One accepted connection, served by the server's asynchronous front: reading,
-// deadlines and writing on the I/O thread, the handler on the handler pool.
-// Internal to the server.
+// deadlines, the handler and writing, one step at a time on the connection's
+// strand of the I/O threads. Internal to the server.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -9,20 +9,22 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "http/handler.hpp"
-#include "http/handler_pool.hpp"
+#include "http/io_threads.hpp"
 #include "http/server.hpp"
 
 namespace http {
 
 // What every connection of one server shares.
 struct ServerShared {
-    ServerShared(Handler h, ServerOptions o) : handler(std::move(h)), options(o), pool(o.handlerThreads) {}
+    ServerShared(std::shared_ptr<boost::asio::io_context> io, Handler h, ServerOptions o)
+        : handler(std::move(h)), options(o), threads(std::move(io), o.handlerThreads) {}
     Handler handler;
     ServerOptions options;
-    HandlerPool pool;
+    IoThreads threads;
     std::atomic<std::size_t> openConnections{0};
 };
 
+// The sockets are bound to a strand of their own.
 // Serves a connection accepted under the cap; it counts in openConnections
 // until it closes (the caller has counted it already).
 void serveConnection(boost::asio::ip::tcp::socket sock, const std::shared_ptr<ServerShared>& shared);
