@@ -2,8 +2,11 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <thread>
 
 namespace http {
 namespace {
@@ -17,14 +20,22 @@ constexpr std::size_t kThreadStack = 2u << 20;
 #endif
 // A started thread with nothing to do for this long ends.
 constexpr std::chrono::seconds kIdleExit{30};
+// How often the watch looks whether every thread is stuck in a handler.
+constexpr std::chrono::milliseconds kWatchEvery{5};
 
 }  // namespace
 
+// Threads are added by a watch rather than at each handler's start: a quick
+// handler (a file, a page) is done before the watch looks again, so the
+// threads stay few and rarely switch; handlers that block (the database) keep
+// every thread busy without one finishing, and then one more is started.
 struct IoThreads::State {
     std::shared_ptr<boost::asio::io_context> io;
-    std::size_t maxThreads = 1;
-    std::atomic<std::size_t> threads{1};  // the caller of runHere and the started ones
-    std::atomic<std::size_t> busy{0};     // of those, inside a handler
+    std::size_t maxThreads = 2;
+    std::atomic<std::size_t> threads{1};   // the caller of runHere and the started ones
+    std::atomic<std::size_t> busy{0};      // of those, inside a handler
+    std::atomic<std::uint64_t> finished{0};  // handlers finished so far
+    std::atomic<bool> watching{false};
 
     void loop() {
         while (!io->stopped()) {
@@ -56,6 +67,26 @@ bool startThread(const std::shared_ptr<IoThreads::State>& state) {
     return true;
 }
 
+void addThread(const std::shared_ptr<IoThreads::State>& state) {
+    std::size_t threads = state->threads.load();
+    if (threads >= state->maxThreads) return;
+    if (!state->threads.compare_exchange_strong(threads, threads + 1)) return;
+    if (!startThread(state)) state->threads.fetch_sub(1);
+}
+
+// Runs while the server does: when every thread was inside a handler over a
+// whole interval without one finishing, starts another thread.
+void watch(std::shared_ptr<IoThreads::State> state) {
+    std::uint64_t seen = state->finished.load();
+    while (!state->io->stopped()) {
+        std::this_thread::sleep_for(kWatchEvery);
+        const std::uint64_t now = state->finished.load();
+        if (now == seen && state->busy.load() >= state->threads.load()) addThread(state);
+        seen = now;
+    }
+    state->watching.store(false);
+}
+
 }  // namespace
 
 IoThreads::IoThreads(std::shared_ptr<boost::asio::io_context> io, std::size_t maxThreads)
@@ -64,17 +95,20 @@ IoThreads::IoThreads(std::shared_ptr<boost::asio::io_context> io, std::size_t ma
     state_->maxThreads = maxThreads < 2 ? 2 : maxThreads;
 }
 
-void IoThreads::runHere() { state_->io->run(); }
-
-void IoThreads::enterHandler() {
-    State& s = *state_;
-    const std::size_t busy = s.busy.fetch_add(1) + 1;
-    std::size_t threads = s.threads.load();
-    if (busy < threads || threads >= s.maxThreads) return;
-    if (!s.threads.compare_exchange_strong(threads, threads + 1)) return;  // another one just did
-    if (!startThread(state_)) s.threads.fetch_sub(1);
+void IoThreads::runHere() {
+    if (!state_->watching.exchange(true)) {
+        std::thread(watch, state_).detach();
+    }
+    // One thread per core from the start.
+    for (unsigned i = 1; i < std::max(2u, std::thread::hardware_concurrency()); ++i) addThread(state_);
+    state_->io->run();
 }
 
-void IoThreads::leaveHandler() { state_->busy.fetch_sub(1); }
+void IoThreads::enterHandler() { state_->busy.fetch_add(1); }
+
+void IoThreads::leaveHandler() {
+    state_->busy.fetch_sub(1);
+    state_->finished.fetch_add(1);
+}
 
 }  // namespace http

@@ -1,10 +1,10 @@
 #pragma once
 // The threads that serve the connections: each runs the server's I/O loop and
 // runs a request's handler where the request was read, so a request needs no
-// hand-over between threads. Handlers block (on the database, on disk), so
-// whenever every thread is inside a handler another is started, up to a cap;
-// a thread idle for a while ends. The thread that called Server::run is one
-// of them and stays.
+// hand-over between threads. One per core to begin with; handlers block (on
+// the database, on disk), so whenever every thread is stuck inside a handler
+// another is started, up to a cap; a started thread idle for a while ends.
+// The thread that called Server::run is one of them and stays.
 #include <cstddef>
 #include <memory>
 
@@ -19,7 +19,7 @@ public:
     // Runs the I/O loop on the calling thread until the server has no more work.
     void runHere();
 
-    // Around a handler: the first starts a thread when no other one is free.
+    // Around a handler, so that stuck threads are seen.
     void enterHandler();
     void leaveHandler();
 

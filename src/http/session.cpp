@@ -130,17 +130,29 @@ private:
     const ServerOptions& options() const { return shared_->options; }
 
     // --- deadlines ----------------------------------------------------------
+    // One timer per connection, set anew only when a deadline comes earlier
+    // than its wake-up: a request's steps move the deadline without a call into
+    // the timer, and a timer that wakes before the deadline waits on.
     void arm(Clock::duration after, Deadline kind) {
         deadline_ = kind;
-        timer_.expires_after(after);
-        timer_.async_wait([self = shared_from_this()](error_code ec) { self->onDeadline(ec); });
+        deadlineAt_ = Clock::now() + after;
+        if (timerWaiting_ && timer_.expiry() <= deadlineAt_) return;
+        startTimer();
     }
-    void disarm() { timer_.expires_at(Clock::time_point::max()); }
+    void disarm() { deadlineAt_ = Clock::time_point::max(); }
 
-    void onDeadline(error_code ec) {
-        // A wait that was cancelled, or that completed just as the timer was set
-        // anew, is not the deadline passing.
-        if (ec || closed_ || timer_.expiry() > Clock::now()) return;
+    void startTimer() {
+        timerWaiting_ = true;
+        timer_.expires_at(deadlineAt_);
+        timer_.async_wait([self = shared_from_this()](error_code ec) { self->onTimer(ec); });
+    }
+
+    void onTimer(error_code ec) {
+        if (ec == asio::error::operation_aborted || closed_) return;
+        if (timer_.expiry() > Clock::now()) return;  // set anew meanwhile: that wait goes on
+        timerWaiting_ = false;
+        if (deadlineAt_ == Clock::time_point::max()) return;  // no deadline runs now
+        if (Clock::now() < deadlineAt_) return startTimer();  // moved later since
         if (deadline_ == Deadline::headers) {
             writeRecord("http: " + req_.remoteAddr + ": request headers not received within " +
                         seconds(options().headerTimeout) + "; connection closed");
@@ -172,6 +184,11 @@ private:
         reader_.emplace(req_);
         reader_->header_limit(kMaxHeaderBytes);
         reader_->body_limit(kMaxBodyBytes);
+        // What has arrived is read at once; the socket never blocks. Only a
+        // request that is not all there waits for the rest.
+        error_code ec;
+        beast::http::read_header(sock_, buffer_, *reader_, ec);
+        if (ec != asio::error::would_block && ec != asio::error::try_again) return onHeader(ec);
         beast::http::async_read_header(sock_, buffer_, *reader_, [self = shared_from_this()](error_code ec, std::size_t) {
             self->onHeader(ec);
         });
@@ -196,6 +213,10 @@ private:
 
     void readBody() {
         if (reader_->is_done()) return dispatch();
+        error_code ec;
+        beast::http::read(sock_, buffer_, *reader_, ec);
+        if (!ec) return dispatch();
+        if (ec != asio::error::would_block && ec != asio::error::try_again) return failed(ec);
         beast::http::async_read(sock_, buffer_, *reader_, [self = shared_from_this()](error_code ec, std::size_t) {
             if (ec) return self->failed(ec);
             self->dispatch();
@@ -342,6 +363,7 @@ private:
         if (closed_) return;
         closed_ = true;
         disarm();
+        timer_.cancel();  // its wait holds the session
         error_code ec;
         sock_.close(ec);
         if (counted_) shared_->openConnections.fetch_sub(1);
@@ -356,6 +378,8 @@ private:
     bool closed_ = false;
     bool firstRequest_ = true;
     Deadline deadline_ = Deadline::quiet;
+    Clock::time_point deadlineAt_ = Clock::time_point::max();
+    bool timerWaiting_ = false;
 
     beast::flat_buffer buffer_;
     std::optional<RequestReader> reader_;
