@@ -18,6 +18,7 @@
 #include "db/limits.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
+#include "settings/connection_settings.hpp"
 #include "settings/settings.hpp"
 #include "webPage.hpp"
 
@@ -100,6 +101,15 @@ int main(int argc, char** argv) {
     const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
     if (!accessRule) return refuseStart(accessRule.error());
     if (const auto limits = db::limitsFromEnvironment(); !limits) return refuseStart(limits.error());
+    const auto connections = settings::readConnectionSettings();
+    if (!connections) return refuseStart(connections.error());
+    http::ServerOptions serverOptions;
+    serverOptions.headerTimeout = connections->headerTimeout;
+    serverOptions.idleTimeout = connections->idleTimeout;
+    serverOptions.writeTimeout = connections->writeTimeout;
+    serverOptions.maxConnections = connections->maxConnections;
+    http::raiseOpenFileLimit();
+
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
     if (const std::string error = settings::DB.open(setting("TIMETABLE_DSN")); !error.empty()) {
@@ -139,7 +149,8 @@ int main(int argc, char** argv) {
     api::consoleLine(port);
 
     const http::Handler serve = [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); };
-    const std::string error = http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve));
+    const std::string error =
+        http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve), serverOptions);
     const std::string message = error + "\n";
     (void)!::write(STDERR_FILENO, message.data(), message.size());
     return 1;

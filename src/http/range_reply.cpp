@@ -45,13 +45,10 @@ void sendRanges(ResponseWriter& w, const Request& r, std::string_view range, std
                 std::int64_t size, int fd) {
     RangeParse parsed = parseRange(range, size);
     if (parsed.error == RangeError::noOverlap) {
-        if (size != 0) {
-            w.setHeader("Content-Range", "bytes */" + std::to_string(size));
-            error(w, "invalid range: failed to overlap", 416);
-            return;
-        }
-        // Some clients send a Range with every request: an empty file is sent whole.
-        parsed.ranges.clear();
+        // Every range starts at or past the end, an empty file's "bytes=0-0" included.
+        w.setHeader("Content-Range", "bytes */" + std::to_string(size));
+        error(w, "invalid range: failed to overlap", 416);
+        return;
     } else if (parsed.error == RangeError::invalid) {
         error(w, "invalid range", 416);
         return;

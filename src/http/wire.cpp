@@ -152,9 +152,12 @@ ReplyHead formatReply(const ResponseWriter& w, const Request& r, int minor, bool
     }
     if (!hasDate) appendHeader(out, "Date", currentHttpDate());
     if (bodyAllowed) {
-        // A HEAD reply states the length the handler announced, if it did.
-        if (isHead && !handlerLength.empty()) appendHeader(out, "Content-Length", handlerLength);
-        else appendHeader(out, "Content-Length", std::to_string(w.body().size()));
+        // A HEAD reply states the GET's length: the one the handler announced, else
+        // the body it wrote anyway. A handler that wrote nothing for HEAD (a
+        // redirect, a corrective reply) leaves the length unknown, so none is sent.
+        if (!isHead) appendHeader(out, "Content-Length", std::to_string(w.body().size()));
+        else if (!handlerLength.empty()) appendHeader(out, "Content-Length", handlerLength);
+        else if (!w.body().empty()) appendHeader(out, "Content-Length", std::to_string(w.body().size()));
         if (!hasType && !w.body().empty()) appendHeader(out, "Content-Type", detectContentType(w.body()));
     }
     if (!keepAlive && minor >= 1 && !handlerSaidClose) appendHeader(out, "Connection", "close");
@@ -164,13 +167,15 @@ ReplyHead formatReply(const ResponseWriter& w, const Request& r, int minor, bool
     return head;
 }
 
-std::string plainReply(int status) {
+std::string plainReply(int status, std::string_view extraHeaders) {
     std::string body = std::to_string(status);
     body += ' ';
     body += reasonPhrase(status);
     std::string out = "HTTP/1.1 ";
     out += body;
-    out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    out += "\r\nContent-Type: text/plain; charset=utf-8\r\n";
+    out += extraHeaders;
+    out += "Content-Length: ";
     out += std::to_string(body.size());
     out += "\r\nConnection: close\r\n\r\n";
     out += body;

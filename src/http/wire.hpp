@@ -28,8 +28,9 @@ struct ReplyHead {
 ReplyHead formatReply(const ResponseWriter& w, const Request& r, int minor, bool keepAlive);
 
 // A reply the server sends on its own before closing the connection
-// (400, 413, 431): plain text "CODE Reason".
-std::string plainReply(int status);
+// (400, 413, 431, 503): plain text "CODE Reason". `extraHeaders` are whole
+// header lines ("Retry-After: 5\r\n").
+std::string plainReply(int status, std::string_view extraHeaders = {});
 
 // The current time as an HTTP date, computed once a second per thread.
 std::string_view currentHttpDate();

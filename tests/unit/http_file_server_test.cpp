@@ -159,8 +159,14 @@ TEST_F(HttpFileServer, ServesSingleByteRanges) {
         EXPECT_EQ(w.body(), c.body) << range;
         EXPECT_EQ(w.header("Content-Range"), c.contentRange) << range;
     }
-    // Clients that send a Range with every request still get an empty file.
-    EXPECT_EQ(get("/empty.txt", {{"Range", "bytes=0-"}}).status(), 200);
+    // No range of an empty file is satisfiable, its first byte included.
+    for (const char* range : {"bytes=0-0", "bytes=0-"}) {
+        http::ResponseWriter empty = get("/empty.txt", {{"Range", range}});
+        EXPECT_EQ(empty.status(), 416) << range;
+        EXPECT_EQ(empty.header("Content-Range"), "bytes */0") << range;
+        EXPECT_EQ(empty.header("Content-Type"), "text/plain; charset=utf-8") << range;
+        EXPECT_EQ(empty.body(), "invalid range: failed to overlap\n") << range;
+    }
 }
 
 TEST_F(HttpFileServer, ServesSeveralRangesAsMultipart) {

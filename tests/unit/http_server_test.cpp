@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "http/server.hpp"
 
@@ -359,6 +362,43 @@ TEST_F(HttpServer, DualStackListenerWritesMappedClientsAsIPv4) {
     if (!v6.connected()) GTEST_SKIP() << "no IPv6 loopback here";
     v6.send("GET /echo HTTP/1.1\r\n" + kClose);
     EXPECT_NE(v6.readAll().find("remote=[::1]:" + std::to_string(v6.localPort()) + "\n"), std::string::npos);
+}
+
+// Handlers block (on the database, on disk): each must get a thread of its own,
+// or the ones that wait for the others never return.
+TEST(HttpHandlers, RunConcurrently) {
+    constexpr int kClients = 16;
+    std::mutex lock;
+    std::condition_variable cv;
+    int arrived = 0;
+    http::Server server([&](http::ResponseWriter& w, const http::Request&) {
+        std::unique_lock guard(lock);
+        ++arrived;
+        cv.notify_all();
+        const bool together = cv.wait_for(guard, std::chrono::seconds(10), [&] { return arrived >= kClients; });
+        w.write(together ? "together" : "alone");
+    });
+    http::ListenResult listening = server.listen("127.0.0.1:0");
+    ASSERT_TRUE(listening.ok()) << listening.error;
+    std::thread runner([&] { server.run(); });
+
+    std::vector<std::string> replies(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            Client c(AF_INET, listening.port);
+            c.send("GET / HTTP/1.1\r\n" + kClose);
+            replies[i] = c.readAll();
+        });
+    }
+    for (auto& t : clients) t.join();
+    server.close();
+    runner.join();
+    for (const std::string& reply : replies) {
+        auto parsed = splitReplies(reply);
+        ASSERT_EQ(parsed.size(), 1u);
+        EXPECT_EQ(parsed[0].body, "together");
+    }
 }
 
 TEST(HttpListen, ReportsWhyListeningFailed) {
