@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
                           Size{"planted 50/100/60 full", 50, 100, 60, 1.0, true},
                           Size{"planted 200/400/240", 200, 400, 240, 10.0, false}}) {
         bench::PlantedCollege c = bench::plantedCollege(s.groups, s.teachers, s.cabinets, 7, s.fullDays);
-        std::printf("%-22s %llu units, all placeable by construction\n", s.name, static_cast<unsigned long long>(c.units));
+        const schedule::Report planted = schedule::makeReport(c.input, c.week);
+        std::printf("%-22s %llu units, all placeable by construction (the planted week: %llu placed, %llu violations)\n",
+                    s.name, static_cast<unsigned long long>(c.units), static_cast<unsigned long long>(planted.Placed),
+                    static_cast<unsigned long long>(planted.violations()));
         described(s.name, c.input, c.units);
         complete(s.name, c.input, c.units, s.budget);
     }

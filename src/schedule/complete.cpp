@@ -554,7 +554,7 @@ Week Search::run(CompleteStats* stats) {
     double toBest = 0, toPlaced = 0;
     bool outOfTime = false;
 
-    for (int r = 0; r < RUNS && !outOfTime; ++r) {
+    for (int r = 0; r < RUNS && !outOfTime && possible > 0; ++r) {
         if (r > 0) reset(best);
         const std::uint64_t length = steps / RUNS;
         const double t0 = r == 0 ? 400.0 : 120.0, t1 = 1.0;

@@ -37,6 +37,23 @@ struct ExportedGroup {
     std::vector<Subject> Subjects;
 };
 
+// A subject from any record with the fields of the export's subject record
+// (Name, Teacher, Teacher2, IsComputer, SaveWeek, Theory, Practice.A/B,
+// WeekLessons.A/B), such as the one the database export builds per row.
+template <class Entry>
+Subject subjectFromExport(const Entry& e) {
+    Subject s;
+    s.Name = e.Name;
+    s.Teacher = e.Teacher;
+    s.Teacher2 = e.Teacher2;
+    s.IsComputer = e.IsComputer;
+    s.SaveWeek = e.SaveWeek;
+    s.Theory = e.Theory;
+    s.Practice = {e.Practice.A, e.Practice.B};
+    s.WeekLessons = {e.WeekLessons.A, e.WeekLessons.B};
+    return s;
+}
+
 // The input from exported records. The export names every subject's teacher as
 // its second teacher too; a second teacher equal to the first is no double
 // lesson, so it is dropped. A subject without a week count takes the larger of

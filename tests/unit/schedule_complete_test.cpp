@@ -67,6 +67,16 @@ TEST(CompleteMode, ReachesTheKnownOptimum) {
     }
 }
 
+TEST(CompleteMode, NothingToPlace) {
+    WeekInput blocked = weekfix::input({{"G", "Math", "T1", 3, 0, 3}}, {{"T1", {"C1"}}});
+    blocked.Blocked["T1"] = true;
+    for (const WeekInput& in : {WeekInput{}, weekfix::input({{"G", "Math", "T1", 3, 0, 0}}, {{"T1", {"C1"}}}), blocked}) {
+        const Week w = completeWeek(in, CompleteOptions{1, 30.0, 0});
+        ASSERT_EQ(w.size(), 7u);
+        EXPECT_EQ(makeReport(in, w).Placed, 0u);
+    }
+}
+
 TEST(CompleteMode, DoubleLessonOfASplitGroupHoldsBothTeachersAndTwoRooms) {
     const WeekInput in = weekfix::input({{"S", "Pair", "T1", 2, 0, 2, false, "T2"}, {"G", "Solo", "T2", 2, 0, 2}},
                                         {{"T1", {"C1"}}, {"T2", {"C1", "C2"}}}, {"S"});
