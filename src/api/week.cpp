@@ -78,11 +78,6 @@ const R& lookup(const ById<R>& map, std::uint64_t id) {
     return it == map.end() ? zero : it->second;
 }
 
-schedule::Subject asScheduleSubject(const exporting::SubjectEntry& e) {
-    return {e.Name, e.Teacher, e.Teacher2, e.IsComputer, e.SaveWeek, e.Theory,
-            {e.Practice.A, e.Practice.B}, {e.WeekLessons.A, e.WeekLessons.B}};
-}
-
 // The generator's input from the database: the records of the teacher and group
 // exports, read with one query per table.
 Result<schedule::WeekInput> inputFromDatabase() {
@@ -117,7 +112,7 @@ Result<schedule::WeekInput> inputFromDatabase() {
     for (const Group& group : *groups) {
         schedule::ExportedGroup record{group.Groupnumber, group.Studentsquantity, {}};
         for (const Subjectofgroup* row : rowsOfGroup[group.ID]) {
-            record.Subjects.push_back(asScheduleSubject(exporting::subjectEntry(
+            record.Subjects.push_back(schedule::subjectFromExport(exporting::subjectEntry(
                 lookup(subjectOf, row->IDSubject), lookup(teacherOf, row->IDTeacher),
                 lookup(semesterOf, row->IDSemester), row->Hoursquantity)));
         }
