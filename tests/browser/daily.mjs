@@ -20,7 +20,9 @@ function serviceTexts() {
     const code = fs.readFileSync(path.join(dir, file), 'utf8');
     for (const m of code.matchAll(/WriteShape\s+\w+\{"([^"]+)",\s*"([^"]+)"/g)) { texts.add(m[1]); texts.add(m[2]); }
     for (const m of code.matchAll(/reply(?:Error|Result)\(w,\s*"([^"]+)"\)/g)) texts.add(m[1]);
-    for (const m of code.matchAll(/constexpr std::string_view \w+ = "([^"]+)"/g)) texts.add(m[1]);
+    if (file === 'error_texts.hpp') {
+      for (const m of code.matchAll(/constexpr std::string_view \w+ = "([^"]+)"/g)) texts.add(m[1]);
+    }
   }
   return [...texts];
 }

@@ -73,6 +73,19 @@ def post_load(svc, prefix, stop, threads=4):
     return replies, workers
 
 
+def wait_gone(pid, timeout=20):
+    """Until a killed process has left (a zombie counts as gone)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                if f.read().split()[2] == "Z":
+                    return
+        except FileNotFoundError:
+            return
+        time.sleep(0.1)
+
+
 def test_a_killed_and_restarted_server_never_doubles_or_loses_an_acknowledged_write(start_service, own_mariadb,
                                                                                     db):
     svc = start_service(dsn=db.dsn)
@@ -80,8 +93,10 @@ def test_a_killed_and_restarted_server_never_doubles_or_loses_an_acknowledged_wr
     replies, workers = post_load(svc, "kill", stop)
     try:
         time.sleep(1.5)
-        os.kill(own_mariadb.pid(), signal.SIGKILL)
+        pid = own_mariadb.pid()
+        os.kill(pid, signal.SIGKILL)
         time.sleep(1.0)
+        wait_gone(pid)
         own_mariadb.resume()
         time.sleep(2.0)
     finally:
