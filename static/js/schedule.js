@@ -177,12 +177,12 @@ function renderPrint() {
     // Lessons 1 to the group's last one in the week, so a page holds the whole week.
     const last = Math.max(0, ...rows.map((s) => (s ? (s.Table || []) : [])
       .reduce((m, row, i) => (halves(row).some(Boolean) ? i + 1 : m), 0)));
-    return sheet(`Расписание группы ${g}`, { 'data-group': g },
-      el('table', { class: 'week' },
-        el('thead', {}, el('tr', {}, el('th', { class: 'slot' }, 'Пара'), usedDays.map((d) => el('th', {}, DAY_RU[d])))),
-        el('tbody', {}, [...Array(last).keys()].map((i) => el('tr', {},
-          el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
-          rows.map((s) => lessonCell(halves(s ? (s.Table || [])[i] : null)))))), true);
+    const table = el('table', { class: 'week' },
+      el('thead', {}, el('tr', {}, el('th', { class: 'slot' }, 'Пара'), usedDays.map((d) => el('th', {}, DAY_RU[d])))),
+      el('tbody', {}, [...Array(last).keys()].map((i) => el('tr', {},
+        el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
+        rows.map((s) => lessonCell(halves(s ? (s.Table || [])[i] : null)))))));
+    return sheet(`Расписание группы ${g}`, { 'data-group': g }, table, true);
   }));
 }
 
