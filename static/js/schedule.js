@@ -155,8 +155,7 @@ function renderCounts() {
 // One printed sheet: its title, the week's stamp, the table.
 function sheet(title, attrs, table, legend) {
   return el('section', { class: 'print-group', ...attrs },
-    el('h2', {}, title),
-    el('p', { class: 'stamp' }, stampText(shown)),
+    el('div', { class: 'sheet-head' }, el('h2', {}, title), el('span', { class: 'stamp' }, stampText(shown))),
     legend ? el('p', { class: 'legend' }, 'Ячейка, разделённая надвое: слева — 1 подгруппа, справа — 2 подгруппа.') : null,
     table);
 }

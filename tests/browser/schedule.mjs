@@ -19,6 +19,7 @@ function lessonsOf(week) {
 // A new week from the input files; its day lists are indexed by day number, as the page's data-day.
 async function generate(page) {
   await page.selectOption('#source', 'files');
+  await page.locator('#generate:enabled').waitFor();
   const replied = page.waitForResponse((r) => r.url().includes('/api/schedule/week?'));
   await page.click('#generate');
   const { Week: week } = JSON.parse(await (await replied).text());

@@ -7,10 +7,17 @@ import assert from 'node:assert/strict';
 const weekReply = (page) => page.waitForResponse((r) => r.url().includes('/api/schedule/week?'))
   .then(async (r) => ({ url: new URL(r.url()), body: JSON.parse(await r.text()) }));
 
+// The input files as the source; a shown week is made again from them, so wait for it.
+async function useFiles(page) {
+  await page.selectOption('#source', 'files');
+  await page.locator('#reproduce:enabled').waitFor();
+}
+
 // Replays `seed` in `mode` from the input files through the page's own controls.
 async function replay(page, mode, seed) {
-  await page.selectOption('#source', 'files');
+  await useFiles(page);
   await page.check(`#mode-${mode}`);
+  await page.locator('#reproduce:enabled').waitFor();
   await page.fill('#seed', String(seed));
   const replied = weekReply(page);
   await page.click('#reproduce');
@@ -80,7 +87,7 @@ export function scheduleWeekTests(stack) {
     test('the seed field replays the shown week, and refuses what is not a seed', async () => {
       const page = await stack().open('/schedule/');
       try {
-        await page.selectOption('#source', 'files');
+        await useFiles(page);
         let replied = weekReply(page);
         await page.click('#generate');
         const first = (await replied).body;
