@@ -58,7 +58,7 @@ function show(teacher) {
 // grid, the list of lessons, and their lessons that were left unplaced.
 function weekSection(shortName) {
   const { section, generated } = generatedSection({ teacher: shortName },
-    'Неделя, показанная последней на странице «Расписание» (тот же номер и режим), — занятия этого преподавателя. Она не записывается в базу.');
+    'Неделя, показанная последней на странице «Расписание» (тот же номер и режим): занятия этого преподавателя. Она не записывается в базу.');
   if (!generated) return section;
   const lessons = teacherLessons(generated.week, shortName);
   const table = dataTable({
