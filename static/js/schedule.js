@@ -237,6 +237,16 @@ function showControls(g) {
   clearField(seed);
 }
 
+const PARAM_RU = { mode: 'режим', source: 'данные', seed: 'номер недели' };
+
+// The service names a bad parameter ("bad parameter seed: …"); said in Russian,
+// an unknown text is shown as it came.
+function refusal(status, text) {
+  const known = /^bad parameter (\w+)/.exec(String(text || ''));
+  if (known && PARAM_RU[known[1]]) return `Неделя не составлена: неверное значение параметра «${PARAM_RU[known[1]]}» в адресе страницы`;
+  return `Неделя не составлена: сервер ответил ${status}${text ? ` (${text})` : ''}`;
+}
+
 // Asks for a week; withSeed is the seed to replay, or '' for a new one.
 async function load(withSeed) {
   if (busy) return;
@@ -251,9 +261,7 @@ async function load(withSeed) {
     try {
       const response = await fetch(`/api/schedule/week?${new URLSearchParams(params)}`, { headers: { Accept: 'application/json' } });
       reply = await response.json();
-      if (!response.ok || typeof reply.Error === 'string') {
-        throw new Error(`Сервер отказался составить неделю (${response.status}): ${reply.Error || 'неизвестная ошибка'}`);
-      }
+      if (!response.ok || typeof reply.Error === 'string') throw new Error(refusal(response.status, reply.Error));
     } catch (e) {
       throw e instanceof SyntaxError || e instanceof TypeError ? new Error('Сервер недоступен или прислал ответ, который не удалось прочитать') : e;
     }

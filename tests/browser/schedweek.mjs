@@ -114,6 +114,14 @@ export function scheduleWeekTests(stack) {
       } finally {
         await page.close();
       }
+      // An address naming no valid seed: the service refuses, the page says which parameter.
+      const bad = await stack().open('/schedule/?seed=12a');
+      try {
+        const text = await bad.locator('.messages .message.error').first().textContent();
+        assert.match(text, /неверное значение параметра «номер недели»/);
+      } finally {
+        await bad.close();
+      }
     });
 
     test('"Скачать XLSX" fetches the workbook of the shown week', async () => {
