@@ -32,10 +32,12 @@ export function unplacedTable(reasons, { withGroup = true } = {}) {
 
 export function reportView(report) {
   const box = el('aside', { id: 'report', class: 'card report' }, el('h2', {}, 'Отчёт о неделе'));
-  if (!report) { box.append(el('p', { class: 'muted' }, 'Отчёта нет.')); return box; }
+  // Parts that a report lacks come as null and are left out.
+  const add = (...parts) => box.append(...parts.filter((x) => x !== null && x !== undefined));
+  if (!report) { add(el('p', { class: 'muted' }, 'Отчёта нет.')); return box; }
   const unplaced = num(report.Unplaced);
   const affected = Array.isArray(report.GroupsAffected) ? report.GroupsAffected : [];
-  box.append(
+  add(
     el('p', { class: `summary ${unplaced ? 'bad' : 'good'}`, id: 'report-summary' },
       el('strong', {}, `Размещено ${num(report.Placed)} из ${num(report.Required)} пар`),
       unplaced ? `, не размещено ${unplaced}` : ' — все'),
@@ -48,7 +50,7 @@ export function reportView(report) {
   const w = report.Windows || {};
   const groupWindows = (w.GroupList || []).filter((g) => num(g.Windows) > 0);
   const teacherWindows = (w.TeacherList || []).filter((t) => num(t.Windows) > 0);
-  box.append(el('h3', {}, 'Окна'),
+  add(el('h3', {}, 'Окна'),
     el('p', { id: 'report-windows' }, `У групп: ${num(w.Groups)}, у преподавателей: ${num(w.Teachers)}.`,
       w.WorstTeacher && num(w.WorstTeacher.Windows) ? ` Больше всего — ${w.WorstTeacher.Name} (${num(w.WorstTeacher.Windows)}).` : ''),
     groupWindows.length || teacherWindows.length ? el('ul', { class: 'compact-list' },
@@ -57,7 +59,7 @@ export function reportView(report) {
 
   const v = report.Violations || {};
   const counts = Object.entries(v.Counts || {}).filter(([, n]) => num(n) > 0);
-  box.append(el('h3', {}, 'Нарушения правил'),
+  add(el('h3', {}, 'Нарушения правил'),
     el('p', { id: 'report-violations', class: num(v.Total) ? 'bad' : 'good' }, num(v.Total) ? `Всего: ${num(v.Total)}.` : 'Нарушений нет.'),
     counts.length ? el('ul', { class: 'compact-list' }, counts.map(([kind, n]) => el('li', { 'data-kind': kind }, `${VIOLATION_RU[kind] || kind}: ${num(n)}`))) : null,
     (v.List || []).length ? el('ul', { class: 'compact-list violations' }, v.List.map((x) => el('li', {},
