@@ -78,6 +78,8 @@ export function scheduleWeekTests(stack) {
         assert.notEqual(after, before);
         assert.match(after, new RegExp(`Размещено ${body.Report.Placed} из ${body.Report.Required} пар`));
         assert.equal(await unplacedRows(page).then((rows) => rows.length), body.Report.Reasons.length);
+        // A week with nothing to list (no windows, no violations) leaves those parts short, not "null".
+        assert.doesNotMatch(await page.locator('#report').textContent(), /null|undefined|NaN/);
         assert.equal(await page.inputValue('#seed'), String(seed));
       } finally {
         await page.close();
