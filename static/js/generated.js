@@ -29,6 +29,6 @@ export function generatedSection(who, note) {
     el('p', {}, `Пар в неделе: ${lessons.length}.`),
     compactGrid(lessons, { show: { group: !who.group, teacher: !who.teacher, cabinet: true }, name: 'generated-week' }),
     el('h3', {}, 'Не размещено в этой неделе'),
-    unplacedTable(reasons, { withGroup: !who.group }));
+    unplacedTable(reasons, { withGroup: !who.group, emptyText: who.group ? 'Все занятия группы размещены.' : 'Неразмещённых занятий преподавателя нет.' }));
   return { section, generated: g, lessons };
 }

@@ -17,8 +17,8 @@ const halfRu = (h) => (h === 'A' ? '1 подгр.' : h === 'B' ? '2 подгр.'
 const num = (x) => (Number.isFinite(Number(x)) ? Number(x) : 0);
 
 // The units left out, one row per group, subject and half.
-export function unplacedTable(reasons, { withGroup = true } = {}) {
-  if (!reasons.length) return el('p', { class: 'ok-text', 'data-empty': 'unplaced' }, 'Все занятия размещены.');
+export function unplacedTable(reasons, { withGroup = true, emptyText = 'Все занятия размещены.' } = {}) {
+  if (!reasons.length) return el('p', { class: 'ok-text', 'data-empty': 'unplaced' }, emptyText);
   return el('div', { class: 'table-wrap' }, el('table', { class: 'data', 'data-table': 'unplaced' },
     el('thead', {}, el('tr', {}, withGroup ? el('th', {}, 'Группа') : null, el('th', {}, 'Дисциплина'),
       el('th', { class: 'num' }, 'Пар'), el('th', {}, 'Причина'))),
