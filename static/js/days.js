@@ -20,3 +20,9 @@ export function weekdayIndex(name) {
   const i = WEEKDAYS.indexOf(String(name || '').toLowerCase());
   return i < 0 ? 99 : i;
 }
+
+// The generated week of /api/schedule/week lists its days by day number, 0 = Sunday.
+export const DAY_RU = ['Воскресенье', 'Понедельник', 'Вторник', 'Среда', 'Четверг', 'Пятница', 'Суббота'];
+export const DAY_SHORT = ['Вс', 'Пн', 'Вт', 'Ср', 'Чт', 'Пт', 'Сб'];
+// Monday first on screen and on paper, Sunday last.
+export const DAY_ORDER = [1, 2, 3, 4, 5, 6, 0];

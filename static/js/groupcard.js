@@ -1,6 +1,8 @@
 // One group at a glance: its details, specialty and curator, its load (subjects,
 // teachers, lessons per week and per term), its week of lessons as kept in the
-// group schedule, and the form to add or change those lessons.
+// group schedule (entered by hand, kept in the database), the form to add or
+// change those lessons, and apart from it the week last generated on the
+// schedule page with the group's unplaced lessons.
 import { el, showError } from './dom.js';
 import { list } from './api.js';
 import { createPage, resourceSection } from './resource.js';
@@ -8,6 +10,7 @@ import { refLabel } from './form.js';
 import { picker, details } from './picker.js';
 import { groupLoad } from './load.js';
 import { WEEKDAYS, weekdayRu, weekdayIndex } from './days.js';
+import { generatedSection } from './generated.js';
 
 const main = document.querySelector('main');
 const card = el('div', { id: 'card' });
@@ -73,8 +76,12 @@ function show(group) {
       ['Подгруппы', group.Studentsquantity > 16 ? 'делится на две подгруппы на практике' : 'занимается целиком'],
     ])));
   const loadBox = el('section', { class: 'card', id: 'group-load-slot' }, el('h2', {}, 'Нагрузка группы'), el('p', { class: 'muted' }, 'Загрузка…'));
-  const weekBox = el('section', { class: 'card' }, el('h2', {}, 'Занятия по дням'), el('div', { class: 'week-slot' }));
-  card.append(loadBox, weekBox);
+  const weekBox = el('section', { class: 'card', id: 'stored-week' }, el('h2', {}, 'Расписание по дням из базы'),
+    el('p', { class: 'hint' }, 'Занятия, внесённые вручную в расписание группы (таблица «Занятия группы» ниже). Генератор их не меняет; составленная им неделя — в разделе «Сгенерированная неделя».'),
+    el('div', { class: 'week-slot' }));
+  const generated = generatedSection({ group: group.Groupnumber },
+    'Неделя, показанная последней на странице «Расписание» (тот же номер и режим): занятия этой группы. Она не записывается в базу и может расходиться с расписанием по дням из базы ниже.');
+  card.append(loadBox, generated.section, weekBox);
   const loaded = groupLoad(group, refs).then((section) => loadBox.replaceWith(section))
     .catch((e) => { loadBox.replaceChildren(el('h2', {}, 'Нагрузка группы')); showError(e); });
   const lessons = resourceSection(page, {

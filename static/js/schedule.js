@@ -1,21 +1,39 @@
-// The schedule page: "Сформировать" asks the service for a generated week and
-// shows it as a grid (a table per day, a column per group, subgroup halves side
-// by side), with filters by group, teacher and cabinet, lesson counts, and a
-// printed form with one group per page. The last week is kept in the browser,
-// so the page shows it again after a reload.
-import { el, showError, showMessage } from './dom.js';
-import { request, list } from './api.js';
-import { WEEK_ORDER_RU, WEEK_ORDER_SHORT } from './days.js';
-import { SLOTS, normalizeWeek, halves, isWhole, visibleHalves, names, countLessons, saveWeek, savedWeek } from './week.js';
+// The schedule page: asks the service for a generated week (described or complete
+// mode, from the database or the input files, a new seed or a given one) and shows
+// it as a grid (a table per day, a column per group, subgroup halves side by side)
+// with the week's report beside it. The teacher and cabinet views use the compact
+// days-as-columns grid of the printout; printing follows the active filter and
+// every printed page names the week (time, mode, seed). The shown week is kept in
+// the browser, so the page and the cards show it again after a reload.
+import { el, showError, showMessage, clearMessages, markField, clearField } from './dom.js';
+import { list } from './api.js';
+import { DAY_RU, DAY_ORDER } from './days.js';
+import {
+  SLOTS, halves, isWhole, visibleHalves, names, countLessons, matches, lessonsWhere,
+  generatedOf, saveGenerated, savedGenerated, stampText, weekQuery, MODE_RU,
+} from './week.js';
 import { dataTable } from './table.js';
+import { compactGrid } from './weekgrid.js';
+import { reportView } from './report.js';
 
 const main = document.querySelector('main');
 const filter = { group: '', teacher: '', cabinet: '' };
-let week = null;
+let shown = null;
 let bells = new Map();
+let busy = false;
 
-const generate = el('button', { type: 'button', id: 'generate' }, 'Сформировать');
+const modeInputs = Object.keys(MODE_RU).map((m) => el('input', { type: 'radio', name: 'mode', value: m, id: `mode-${m}` }));
+const modeSwitch = el('fieldset', { class: 'mode-switch', id: 'mode' }, el('legend', {}, 'Режим'),
+  modeInputs.map((input) => el('label', { class: 'choice' }, input, input.value === 'complete'
+    ? 'полный перебор (размещает всё, что можно)' : 'основной алгоритм (как раньше)')));
+modeInputs.find((i) => i.value === 'complete').checked = true;
+const source = el('select', { id: 'source', name: 'source' },
+  el('option', { value: 'db' }, 'из базы данных'), el('option', { value: 'files' }, 'из входных файлов input/'));
+const seed = el('input', { id: 'seed', name: 'seed', inputmode: 'numeric', maxlength: '19', autocomplete: 'off' });
+const generate = el('button', { type: 'button', id: 'generate' }, 'Сформировать новую');
+const reproduce = el('button', { type: 'button', class: 'secondary', id: 'reproduce' }, 'Повторить по номеру');
 const print = el('button', { type: 'button', class: 'secondary', id: 'print', disabled: true }, 'Печать');
+const download = el('a', { id: 'download', class: 'button secondary', hidden: true }, 'Скачать XLSX');
 const status = el('span', { class: 'week-status', id: 'week-status' });
 const selects = {
   group: el('select', { id: 'filter-group', name: 'group' }),
@@ -23,17 +41,25 @@ const selects = {
   cabinet: el('select', { id: 'filter-cabinet', name: 'cabinet' }),
 };
 const grid = el('div', { id: 'grid', class: 'screen-only' });
+const reportSlot = el('div', { class: 'report-slot screen-only' });
 const counts = el('div', { id: 'counts', class: 'screen-only' });
 const printView = el('div', { id: 'print-view', class: 'print-only' });
 
 main.append(
   el('section', { class: 'card no-print' },
-    el('div', { class: 'actions' }, generate, print, status),
+    el('div', { class: 'filters' }, modeSwitch,
+      el('label', { class: 'field' }, 'Данные', source),
+      el('label', { class: 'field' }, 'Номер недели', seed,
+        el('span', { class: 'example' }, 'номер показанной недели; другой номер — «Повторить по номеру»'))),
+    el('div', { class: 'actions', style: 'margin-top:.8rem' }, generate, reproduce, print, download, status),
     el('div', { class: 'filters', style: 'margin-top:.8rem' },
       el('label', { class: 'field' }, 'Группа', selects.group),
       el('label', { class: 'field' }, 'Преподаватель', selects.teacher),
       el('label', { class: 'field' }, 'Кабинет', selects.cabinet))),
-  grid, counts, printView);
+  el('div', { class: 'schedule-layout' }, grid, reportSlot),
+  counts, printView);
+
+const chosenMode = () => modeInputs.find((i) => i.checked).value;
 
 function bellText(slot) {
   const bell = bells.get(slot + 1);
@@ -69,12 +95,11 @@ function lessonCell(pairOf, attrs = {}) {
   return td;
 }
 
-function dayGrid(dayIndex, day) {
-  const section = el('section', { class: 'grid-day', 'data-day': String(dayIndex) }, el('h2', {}, WEEK_ORDER_RU[dayIndex]));
+function dayGrid(dayNumber, day) {
+  const section = el('section', { class: 'grid-day', 'data-day': String(dayNumber) }, el('h2', {}, DAY_RU[dayNumber]));
   const schedules = day
     .filter((s) => !filter.group || s.Group === filter.group)
-    .map((s) => ({ group: s.Group, rows: Array.from({ length: SLOTS }, (_, i) => visibleHalves((s.Table || [])[i], filter)) }))
-    .filter((s) => (!filter.teacher && !filter.cabinet) || s.rows.some(([a, b]) => a || b));
+    .map((s) => ({ group: s.Group, rows: Array.from({ length: SLOTS }, (_, i) => visibleHalves((s.Table || [])[i], filter)) }));
   const slots = [...Array(SLOTS).keys()].filter((i) => schedules.some((s) => s.rows[i][0] || s.rows[i][1]));
   if (!schedules.length || !slots.length) {
     section.append(el('p', { class: 'muted' }, 'Занятий нет'));
@@ -90,8 +115,19 @@ function dayGrid(dayIndex, day) {
   return section;
 }
 
+// The teacher's or the cabinet's week: one compact table, days as columns.
+function personView() {
+  const kind = filter.teacher ? 'teacher' : 'cabinet';
+  const lessons = lessonsWhere(shown.week, (s, h) => (!filter.group || s.Group === filter.group) && matches(h, filter));
+  return {
+    title: filter.teacher ? `Расписание преподавателя ${filter.teacher}` : `Расписание кабинета ${filter.cabinet}`,
+    attrs: { [`data-${kind}`]: filter[kind] },
+    table: () => compactGrid(lessons, { show: { group: true, teacher: !filter.teacher, cabinet: !filter.cabinet }, bell: bellText, name: `${kind}-week` }),
+  };
+}
+
 function renderCounts() {
-  const { groups, teachers } = countLessons(week);
+  const { groups, teachers } = countLessons(shown.week);
   const groupTable = dataTable({
     name: 'group-counts',
     columns: [
@@ -116,23 +152,36 @@ function renderCounts() {
       el('section', { class: 'card' }, el('h3', {}, 'По преподавателям'), teacherTable.element)));
 }
 
-// The printed timetable: one group per page, days across, lessons down.
+// One printed sheet: its title, the week's stamp, the table.
+function sheet(title, attrs, table, legend) {
+  return el('section', { class: 'print-group', ...attrs },
+    el('div', { class: 'sheet-head' }, el('h2', {}, title), el('span', { class: 'stamp' }, stampText(shown))),
+    legend ? el('p', { class: 'legend' }, 'Ячейка, разделённая надвое: слева — 1 подгруппа, справа — 2 подгруппа.') : null,
+    table);
+}
+
+// The printout follows the filter: a teacher's or a cabinet's week is one sheet;
+// otherwise one sheet per group shown, days across, lessons down.
 function renderPrint() {
+  const week = shown.week;
+  if (filter.teacher || filter.cabinet) {
+    const view = personView();
+    printView.replaceChildren(sheet(view.title, view.attrs, view.table(), false));
+    return;
+  }
   const groupNames = names(week).groups.filter((g) => !filter.group || g === filter.group);
-  const usedDays = [...Array(7).keys()].filter((d) => d < 6 || week[d].some((s) => (s.Table || []).some((r) => halves(r).some(Boolean))));
+  const usedDays = DAY_ORDER.filter((d) => d !== 0 || week[0].some((s) => (s.Table || []).some((r) => halves(r).some(Boolean))));
   printView.replaceChildren(...groupNames.map((g) => {
     const rows = usedDays.map((d) => week[d].find((s) => s.Group === g));
     // Lessons 1 to the group's last one in the week, so a page holds the whole week.
     const last = Math.max(0, ...rows.map((s) => (s ? (s.Table || []) : [])
       .reduce((m, row, i) => (halves(row).some(Boolean) ? i + 1 : m), 0)));
-    return el('section', { class: 'print-group', 'data-group': g },
-      el('h2', {}, `Расписание группы ${g}`),
-      el('p', { class: 'legend' }, 'Ячейка, разделённая надвое: слева — 1 подгруппа, справа — 2 подгруппа.'),
-      el('table', { class: 'week' },
-        el('thead', {}, el('tr', {}, el('th', { class: 'slot' }, 'Пара'), usedDays.map((d) => el('th', {}, WEEK_ORDER_SHORT[d])))),
-        el('tbody', {}, [...Array(last).keys()].map((i) => el('tr', {},
-          el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
-          rows.map((s) => lessonCell(halves(s ? (s.Table || [])[i] : null))))))));
+    const table = el('table', { class: 'week' },
+      el('thead', {}, el('tr', {}, el('th', { class: 'slot' }, 'Пара'), usedDays.map((d) => el('th', {}, DAY_RU[d])))),
+      el('tbody', {}, [...Array(last).keys()].map((i) => el('tr', {},
+        el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
+        rows.map((s) => lessonCell(halves(s ? (s.Table || [])[i] : null)))))));
+    return sheet(`Расписание группы ${g}`, { 'data-group': g }, table, true);
   }));
 }
 
@@ -143,58 +192,114 @@ function fillSelect(select, values, allText, chosen) {
 }
 
 function render() {
-  if (!week) {
-    grid.replaceChildren(el('p', { class: 'muted' }, 'Нажмите «Сформировать», чтобы составить расписание на неделю.'));
-    counts.replaceChildren();
-    printView.replaceChildren();
+  if (!shown) {
+    grid.replaceChildren(el('p', { class: 'muted' }, 'Нажмите «Сформировать новую», чтобы составить расписание на неделю.'));
+    for (const box of [reportSlot, counts, printView]) box.replaceChildren();
     print.disabled = true;
+    download.hidden = true;
     return;
   }
-  const all = names(week);
+  const all = names(shown.week);
   fillSelect(selects.group, all.groups, 'Все группы', filter.group);
   fillSelect(selects.teacher, all.teachers, 'Все преподаватели', filter.teacher);
   fillSelect(selects.cabinet, all.cabinets, 'Все кабинеты', filter.cabinet);
   if (!all.groups.length) {
-    grid.replaceChildren(el('p', { class: 'muted' }, 'Генератор не вернул ни одной группы: проверьте входные файлы input/groups.json и input/teachers.json.'));
+    grid.replaceChildren(el('p', { class: 'muted' }, 'Генератор не вернул ни одной группы: проверьте группы в базе или входные файлы.'));
+  } else if (filter.teacher || filter.cabinet) {
+    const view = personView();
+    grid.replaceChildren(el('section', { class: 'person-week', ...view.attrs }, el('h2', {}, view.title), view.table()));
   } else {
-    grid.replaceChildren(...week.map((day, i) => dayGrid(i, day)));
+    grid.replaceChildren(...DAY_ORDER.map((d) => dayGrid(d, shown.week[d])));
   }
+  reportSlot.replaceChildren(reportView(shown.report));
   renderCounts();
   renderPrint();
   print.disabled = false;
+  download.href = `/api/schedule/workbook?${weekQuery(shown)}`;
+  download.setAttribute('download', `week-${shown.mode}-${shown.seed}.xlsx`);
+  download.hidden = false;
+  status.textContent = stampText(shown);
 }
 
 function syncAddress() {
   const url = new URL(location.href);
-  for (const key of Object.keys(filter)) {
-    if (filter[key]) url.searchParams.set(key, filter[key]); else url.searchParams.delete(key);
+  const params = { ...filter, mode: shown?.mode, source: shown?.source, seed: shown?.seed };
+  for (const [key, value] of Object.entries(params)) {
+    if (value) url.searchParams.set(key, value); else url.searchParams.delete(key);
   }
   history.replaceState(null, '', url);
+}
+
+function showControls(g) {
+  for (const input of modeInputs) input.checked = input.value === g.mode;
+  source.value = g.source;
+  seed.value = g.seed;
+  clearField(seed);
+}
+
+const PARAM_RU = { mode: 'режим', source: 'данные', seed: 'номер недели' };
+
+// The service names a bad parameter ("bad parameter seed: …"); said in Russian,
+// an unknown text is shown as it came.
+function refusal(status, text) {
+  const known = /^bad parameter (\w+)/.exec(String(text || ''));
+  if (known && PARAM_RU[known[1]]) return `Неделя не составлена: неверное значение параметра «${PARAM_RU[known[1]]}» в адресе страницы`;
+  return `Неделя не составлена: сервер ответил ${status}${text ? ` (${text})` : ''}`;
+}
+
+// Asks for a week; withSeed is the seed to replay, or '' for a new one.
+async function load(withSeed) {
+  if (busy) return;
+  busy = true;
+  for (const b of [generate, reproduce]) b.disabled = true;
+  const params = { mode: chosenMode(), source: source.value };
+  if (withSeed) params.seed = withSeed;
+  status.textContent = 'Составляю расписание…';
+  clearMessages('week');
+  try {
+    let reply;
+    try {
+      const response = await fetch(`/api/schedule/week?${new URLSearchParams(params)}`, { headers: { Accept: 'application/json' } });
+      reply = await response.json();
+      if (!response.ok || typeof reply.Error === 'string') throw new Error(refusal(response.status, reply.Error));
+    } catch (e) {
+      throw e instanceof SyntaxError || e instanceof TypeError ? new Error('Сервер недоступен или прислал ответ, который не удалось прочитать') : e;
+    }
+    shown = { ...generatedOf(reply), source: params.source };
+    saveGenerated(shown);
+    showControls(shown);
+    syncAddress();
+    render();
+    const r = shown.report;
+    showMessage(r && Number(r.Unplaced) > 0
+      ? `Неделя составлена (номер ${shown.seed}), но ${r.Unplaced} из ${r.Required} пар не размещены — причины в отчёте справа`
+      : `Неделя составлена (номер ${shown.seed}): размещены все пары`, r && Number(r.Unplaced) > 0 ? 'warn' : 'ok', { key: 'week' });
+  } catch (e) {
+    status.textContent = shown ? stampText(shown) : '';
+    showError(e, { key: 'week' });
+  } finally {
+    busy = false;
+    for (const b of [generate, reproduce]) b.disabled = false;
+  }
 }
 
 for (const [key, select] of Object.entries(selects)) {
   select.addEventListener('change', () => { filter[key] = select.value; syncAddress(); render(); });
 }
 
-generate.addEventListener('click', async () => {
-  generate.disabled = true;
-  status.textContent = 'Составляю расписание…';
-  try {
-    const reply = await request('/api/schedule/generate');
-    week = normalizeWeek(reply);
-    const at = new Date();
-    saveWeek(week, at);
-    status.textContent = `Сформировано ${at.toLocaleString('ru-RU')}`;
-    showMessage('Расписание на неделю составлено', 'ok');
-    render();
-  } catch (e) {
-    status.textContent = '';
-    showError(e);
-  } finally {
-    generate.disabled = false;
+generate.addEventListener('click', () => load(''));
+reproduce.addEventListener('click', () => {
+  const value = seed.value.trim();
+  if (!/^\d{1,19}$/.test(value)) {
+    markField(seed, value ? 'Номер недели — целое число без знаков, например 12345' : 'Введите номер недели, которую нужно повторить');
+    return;
   }
+  load(value);
 });
-
+// Another mode or source for the shown week: the same seed, so the two can be compared.
+for (const input of [...modeInputs, source]) {
+  input.addEventListener('change', () => { if (shown) load(shown.seed); });
+}
 print.addEventListener('click', () => window.print());
 
 async function start() {
@@ -203,12 +308,19 @@ async function start() {
   try {
     bells = new Map((await list('/api/bellschedule/')).map((b) => [b.ID, b]));
   } catch { bells = new Map(); }
-  const saved = savedWeek();
-  if (saved) {
-    week = saved.week;
-    status.textContent = `Последнее расписание: ${saved.at.toLocaleString('ru-RU')}`;
+  const saved = savedGenerated();
+  const asked = { mode: params.get('mode'), source: params.get('source') || 'db', seed: params.get('seed') };
+  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source)) {
+    // An address with a seed names a week: make it again.
+    if (asked.mode in MODE_RU) for (const input of modeInputs) input.checked = input.value === asked.mode;
+    if (asked.source === 'files') source.value = 'files';
+    render();
+    await load(asked.seed);
+  } else {
+    shown = saved;
+    if (shown) showControls(shown);
+    render();
   }
-  render();
   document.body.setAttribute('data-ready', 'true');
 }
 

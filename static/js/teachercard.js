@@ -5,8 +5,9 @@ import { loadRefs, teacherShortName } from './refs.js';
 import { picker, details } from './picker.js';
 import { teacherLoad } from './load.js';
 import { dataTable } from './table.js';
-import { savedWeek, teacherLessons, SLOTS } from './week.js';
-import { WEEK_ORDER_RU } from './days.js';
+import { teacherLessons, SLOTS } from './week.js';
+import { DAY_RU } from './days.js';
+import { generatedSection } from './generated.js';
 
 const main = document.querySelector('main');
 const card = el('div', { id: 'card' });
@@ -53,22 +54,18 @@ function show(teacher) {
   card.append(section, weekSection(shortName));
 }
 
-// The teacher's lessons in the week last generated on the schedule page.
+// The teacher's part of the week last shown on the schedule page: the compact
+// grid, the list of lessons, and their lessons that were left unplaced.
 function weekSection(shortName) {
-  const section = el('section', { class: 'card', id: 'teacher-week' }, el('h2', {}, 'Занятия на неделю'));
-  const saved = savedWeek();
-  if (!saved) {
-    section.append(el('p', { class: 'muted' }, 'Расписание ещё не составлено: ',
-      el('a', { href: '/schedule/' }, 'составить на странице «Расписание»'), '.'));
-    return section;
-  }
-  const lessons = teacherLessons(saved.week, shortName);
-  section.append(el('p', { class: 'hint' }, `По расписанию, составленному ${saved.at.toLocaleString('ru-RU')}: пар — ${lessons.length}.`));
+  const { section, generated } = generatedSection({ teacher: shortName },
+    'Неделя, показанная последней на странице «Расписание» (тот же номер и режим): занятия этого преподавателя. Она не записывается в базу.');
+  if (!generated) return section;
+  const lessons = teacherLessons(generated.week, shortName);
   const table = dataTable({
     name: 'teacher-lessons',
-    emptyText: 'В этом расписании у преподавателя нет занятий',
+    emptyText: 'В этой неделе у преподавателя нет занятий',
     columns: [
-      { key: 'day', label: 'День', text: (l) => WEEK_ORDER_RU[l.day], sortValue: (l) => l.day * SLOTS + l.slot },
+      { key: 'day', label: 'День', text: (l) => DAY_RU[l.day], sortValue: (l) => ((l.day + 6) % 7) * SLOTS + l.slot },
       { key: 'slot', label: 'Пара', numeric: true },
       { key: 'group', label: 'Группа' },
       { key: 'subject', label: 'Дисциплина' },
@@ -76,7 +73,7 @@ function weekSection(shortName) {
     ],
   });
   table.setRows(lessons);
-  section.append(table.element);
+  section.append(el('h3', {}, 'Список занятий'), table.element);
   return section;
 }
 

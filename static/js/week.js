@@ -4,7 +4,7 @@
 
 export const SLOTS = 11;
 
-// The reply is an array of seven day lists (Monday..Sunday); an empty day is null.
+// A week is seven day lists, index = day number (0 = Sunday); an empty day is null.
 export function normalizeWeek(reply) {
   const days = Array.isArray(reply) ? reply.slice(0, 7) : [];
   while (days.length < 7) days.push(null);
@@ -85,21 +85,65 @@ export function countLessons(week) {
   return { groups: [...groups.values()], teachers: [...teachers.values()] };
 }
 
-// The last generated week is kept in the browser, so the schedule page and the
-// teacher card can show it again without generating anew.
-const STORE = 'timetable.week';
-
-export function saveWeek(week, at = new Date()) {
-  try { localStorage.setItem(STORE, JSON.stringify({ at: at.toISOString(), week })); } catch { /* storage full: screen only */ }
+// The reply of /api/schedule/week: { Seed, Mode, Week, Report }. The week is kept
+// by day number (0 = Sunday) as sent.
+export function generatedOf(reply, at = new Date()) {
+  const r = reply && typeof reply === 'object' ? reply : {};
+  return {
+    at,
+    seed: String(r.Seed ?? ''),
+    mode: r.Mode === 'described' ? 'described' : 'complete',
+    source: r.source || 'db',
+    week: normalizeWeek(r.Week),
+    report: r.Report && typeof r.Report === 'object' ? r.Report : null,
+  };
 }
 
-export function savedWeek() {
+export const MODE_RU = { described: 'основной алгоритм', complete: 'полный перебор' };
+export const SOURCE_RU = { db: 'база данных', files: 'входные файлы' };
+
+// "Сформировано 17.12.2026, 09:00 · полный перебор · номер 42": what identifies a week.
+export function stampText(g) {
+  return `Сформировано ${g.at.toLocaleString('ru-RU')} · ${MODE_RU[g.mode]} · ${SOURCE_RU[g.source] || g.source} · номер ${g.seed}`;
+}
+
+// The parameters that give the same week again, for the week and the workbook.
+export function weekQuery(g) {
+  return new URLSearchParams({ mode: g.mode, source: g.source, seed: g.seed }).toString();
+}
+
+// The week last shown on the schedule page is kept in the browser, so the page and
+// the group and teacher cards show that same week without generating anew.
+const STORE = 'timetable.generated';
+
+export function saveGenerated(g) {
+  try { localStorage.setItem(STORE, JSON.stringify({ ...g, at: g.at.toISOString() })); } catch { /* storage full: screen only */ }
+}
+
+export function savedGenerated() {
   try {
     const saved = JSON.parse(localStorage.getItem(STORE) || 'null');
-    return saved && saved.week ? { at: new Date(saved.at), week: normalizeWeek(saved.week) } : null;
+    if (!saved || !saved.week) return null;
+    return { ...saved, at: new Date(saved.at), week: normalizeWeek(saved.week) };
   } catch {
     return null;
   }
+}
+
+// Every lesson half of the week that passes `keep(schedule, half)`, as
+// { day, slot, group, half: 'A'|'B'|'', subject, teacher, cabinet }; a whole-group
+// lesson is one entry.
+export function lessonsWhere(week, keep) {
+  const out = [];
+  week.forEach((day, d) => day.forEach((schedule) => (schedule.Table || []).forEach((row, s) => {
+    const pairOf = halves(row);
+    const whole = isWhole(pairOf);
+    pairOf.forEach((h, i) => {
+      if (!h || !keep(schedule, h) || (whole && i === 1 && keep(schedule, pairOf[0]))) return;
+      out.push({ day: d, slot: s + 1, group: schedule.Group, half: whole ? '' : (i ? 'B' : 'A'), ...h });
+    });
+  })));
+  return out;
 }
 
 // The lessons of one teacher: { day, slot, group, subject, cabinet }, in week order.
@@ -113,5 +157,5 @@ export function teacherLessons(week, teacher) {
       out.push({ day: d, slot: s + 1, group: schedule.Group, subject: h.subject, cabinet: h.cabinet });
     }
   })));
-  return out.sort((a, b) => a.day - b.day || a.slot - b.slot || a.group.localeCompare(b.group, 'ru'));
+  return out.sort((a, b) => (a.day + 6) % 7 - (b.day + 6) % 7 || a.slot - b.slot || a.group.localeCompare(b.group, 'ru'));
 }

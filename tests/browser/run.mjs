@@ -9,6 +9,7 @@ import { navigationTests } from './navigation.mjs';
 import { recordTests } from './records.mjs';
 import { dailyTests } from './daily.mjs';
 import { scheduleTests } from './schedule.mjs';
+import { scheduleWeekTests } from './schedweek.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -20,6 +21,7 @@ navigationTests(current);
 recordTests(current);
 dailyTests(current);
 scheduleTests(current);
+scheduleWeekTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);

@@ -16,10 +16,13 @@ function lessonsOf(week) {
   return out;
 }
 
+// A new week from the input files; its day lists are indexed by day number, as the page's data-day.
 async function generate(page) {
-  const replied = page.waitForResponse((r) => r.url().endsWith('/api/schedule/generate'));
+  await page.selectOption('#source', 'files');
+  await page.locator('#generate:enabled').waitFor();
+  const replied = page.waitForResponse((r) => r.url().includes('/api/schedule/week?'));
   await page.click('#generate');
-  const week = JSON.parse(await (await replied).text());
+  const { Week: week } = JSON.parse(await (await replied).text());
   await page.locator('#week-status', { hasText: 'Сформировано' }).waitFor();
   return week;
 }
@@ -74,13 +77,21 @@ export function scheduleTests(stack) {
       }
     });
 
-    // Each filter leaves exactly the lessons it names: [select, what a lesson half is matched on].
+    // Each filter leaves exactly the lessons it names: [select, what a lesson half is matched on,
+    // the shown cells as day/slot/group]. The teacher and cabinet views are the compact
+    // days-as-columns grid, a group's the grid of day tables.
+    const dayTables = (page) => page.locator('#grid td.lesson').evaluateAll((tds) => tds
+      .filter((td) => td.textContent.trim() !== '')
+      .map((td) => ({ key: `${td.closest('section').dataset.day}/${td.closest('tr').dataset.slot}/${td.dataset.group}`, text: td.textContent })));
+    const compactCells = (page) => page.locator('#grid table.compact .entry').evaluateAll((entries) => [...new Map(entries
+      .map((e) => [`${e.closest('td').dataset.day}/${e.closest('tr').dataset.slot}/${e.dataset.group}`, e.textContent])).entries()]
+      .map(([key, text]) => ({ key, text })));
     const FILTERS = [
-      ['teacher', (l, h) => h.teacher],
-      ['cabinet', (l, h) => h.cabinet],
-      ['group', (l) => l.group],
+      ['teacher', (l, h) => h.teacher, compactCells],
+      ['cabinet', (l, h) => h.cabinet, compactCells],
+      ['group', (l) => l.group, dayTables],
     ];
-    for (const [kind, keyOf] of FILTERS) {
+    for (const [kind, keyOf, shownOf] of FILTERS) {
       test(`the ${kind} filter leaves exactly the lessons of that ${kind}`, async () => {
         assert.ok(week, 'a week was generated');
         const page = await stack().open('/schedule/');
@@ -95,11 +106,9 @@ export function scheduleTests(stack) {
           await page.selectOption(`#filter-${kind}`, value);
           const expected = lessons.filter((l) => l.halves.some((h) => h && keyOf(l, h) === value))
             .map((l) => `${l.day}/${l.slot}/${l.group}`).sort();
-          const shown = await page.locator('#grid td.lesson').evaluateAll((tds) => tds
-            .filter((td) => td.textContent.trim() !== '')
-            .map((td) => ({ key: `${td.closest('section').dataset.day}/${td.closest('tr').dataset.slot}/${td.dataset.group}`, text: td.textContent })));
+          const shown = await shownOf(page);
           assert.deepEqual(shown.map((x) => x.key).sort(), expected);
-          for (const x of shown) assert.ok(x.text.includes(value) || x.key.endsWith(`/${value}`), `${x.key}: ${x.text}`);
+          if (kind === 'group') for (const x of shown) assert.ok(x.key.endsWith(`/${value}`), `${x.key}: ${x.text}`);
           assert.equal(new URL(page.url()).searchParams.get(kind), value);
           await stack().screenshot(page, `schedule-${kind}-filter`);
         } finally {

@@ -1,0 +1,34 @@
+// The "Сгенерированная неделя" section of the group and teacher cards: the week
+// last shown on the schedule page (the same seed and mode), one group's or one
+// teacher's part of it in the compact grid, and their lessons left unplaced.
+import { el } from './dom.js';
+import { savedGenerated, lessonsWhere, stampText, weekQuery } from './week.js';
+import { compactGrid } from './weekgrid.js';
+import { unplacedTable } from './report.js';
+
+// who: { group } or { teacher } (the name the timetable uses).
+export function generatedSection(who, note) {
+  const section = el('section', { class: 'card', id: 'generated-week' }, el('h2', {}, 'Сгенерированная неделя'), el('p', { class: 'hint' }, note));
+  const g = savedGenerated();
+  if (!g) {
+    section.append(el('p', { class: 'muted', 'data-empty': 'week' }, 'Неделя ещё не составлена: ',
+      el('a', { href: '/schedule/' }, 'составить на странице «Расписание»'), '.'));
+    return { section, generated: null, lessons: [] };
+  }
+  const lessons = who.group
+    ? lessonsWhere(g.week, (s) => s.Group === who.group)
+    : lessonsWhere(g.week, (s, h) => h.teacher === who.teacher);
+  const reasons = (g.report && Array.isArray(g.report.Reasons) ? g.report.Reasons : []).filter((r) => (who.group
+    ? r.Group === who.group
+    // A unit is the teacher's when they teach that subject to that group this week,
+    // or when the reason names them as the one who is busy.
+    : lessons.some((l) => l.group === r.Group && l.subject === r.Subject) || String(r.Reason || '').includes(`«${who.teacher}»`)));
+  section.append(
+    el('p', { class: 'stamp', id: 'generated-stamp' }, stampText(g), ' · ',
+      el('a', { href: `/schedule/?${weekQuery(g)}${who.group ? `&group=${encodeURIComponent(who.group)}` : `&teacher=${encodeURIComponent(who.teacher)}`}` }, 'открыть на странице «Расписание»')),
+    el('p', {}, `Пар в неделе: ${lessons.length}.`),
+    compactGrid(lessons, { show: { group: !who.group, teacher: !who.teacher, cabinet: true }, name: 'generated-week' }),
+    el('h3', {}, 'Не размещено в этой неделе'),
+    unplacedTable(reasons, { withGroup: !who.group, emptyText: who.group ? 'Все занятия группы размещены.' : 'Неразмещённых занятий преподавателя нет.' }));
+  return { section, generated: g, lessons };
+}
