@@ -27,12 +27,7 @@ bool presentsBearerToken(const http::Request& r, const char* file) {
     constexpr std::string_view kScheme = "Bearer ";
     const std::string_view header = r.header("Authorization");
     if (!header.starts_with(kScheme) || header.size() == kScheme.size()) return false;
-    const std::string_view presented = header.substr(kScheme.size());
-    bool granted = false;
-    for (const auto& entry : getTokens(file)) {
-        granted |= !entry.Token.empty() && sameSecret(entry.Token, presented);
-    }
-    return granted;
+    return isListedToken(header.substr(kScheme.size()), file);
 }
 
 http::Handler withAccessRule(AccessRule rule, http::Handler next) {

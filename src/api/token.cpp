@@ -69,8 +69,7 @@ TokenList parseTokens(std::string_view text) {
     return list;
 }
 
-}  // namespace
-
+// Compares in time that depends on the lengths only, never on where the texts differ.
 bool sameSecret(std::string_view a, std::string_view b) {
     unsigned char diff = a.size() == b.size() ? 0 : 1;
     const std::size_t n = std::max(a.size(), b.size());
@@ -81,6 +80,8 @@ bool sameSecret(std::string_view a, std::string_view b) {
     }
     return diff == 0;
 }
+
+}  // namespace
 
 std::vector<token> getTokens(const char* file) {
     const auto text = files::readWholeFile(file);
@@ -96,16 +97,20 @@ std::vector<token> getTokens(const char* file) {
     return std::move(*list);
 }
 
-bool CheckToken(const http::Request& r, const char* file) {
-    std::string presented(r.header("Authorization"));
-    if (const auto at = presented.find("Bearer "); at != std::string::npos) {
-        presented.erase(at, 7);
-    }
+bool isListedToken(std::string_view presented, const char* file) {
     bool granted = false;
     for (const auto& entry : getTokens(file)) {
         granted |= !entry.Token.empty() && sameSecret(entry.Token, presented);
     }
     return granted;
+}
+
+bool CheckToken(const http::Request& r, const char* file) {
+    std::string presented(r.header("Authorization"));
+    if (const auto at = presented.find("Bearer "); at != std::string::npos) {
+        presented.erase(at, 7);
+    }
+    return isListedToken(presented, file);
 }
 
 }  // namespace api

@@ -13,11 +13,11 @@ namespace api {
 // error line) when the file cannot be read or is not a JSON array of entries.
 std::vector<token> getTokens(const char* file = "tokens.json");
 
-// Compares in time that depends on the lengths only, never on where the texts differ.
-bool sameSecret(std::string_view a, std::string_view b);
+// True when `presented` equals a listed token, compared in constant time; an
+// entry without a token never matches: an empty secret would admit anyone.
+bool isListedToken(std::string_view presented, const char* file = "tokens.json");
 
-// True when the request's Authorization header presents a listed token. An entry
-// without a token never matches: an empty secret would admit a request without one.
+// True when the request's Authorization header presents a listed token.
 bool CheckToken(const http::Request& r, const char* file = "tokens.json");
 
 }  // namespace api

@@ -1,5 +1,7 @@
 #include "schedule/files.hpp"
 
+#include "files/whole_file.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +88,18 @@ bool decode::teacher(const json::value& v, Teacher& out) {
     });
 }
 
+Subject subjectFromFile(const SubjectJSON& sj) {
+    Subject s;
+    s.Name = sj.Name;
+    s.Teacher = sj.Teacher;
+    s.IsComputer = sj.IsComputer;
+    s.SaveWeek = sj.Lessons.Week;
+    s.Theory = sj.Lessons.Theory;
+    s.Practice = {sj.Lessons.Practice, sj.Lessons.Practice};
+    s.WeekLessons = {sj.Lessons.Week, sj.Lessons.Week};
+    return s;
+}
+
 std::optional<GroupMap> decodeGroups(std::string_view text) {
     json::value doc;
     if (!decode::parse(text, doc)) return std::nullopt;
@@ -106,15 +120,7 @@ std::optional<GroupMap> decodeGroups(std::string_view text) {
                 it->second.Teacher2 = sj.Teacher;
                 continue;
             }
-            Subject s;
-            s.Name = sj.Name;
-            s.Teacher = sj.Teacher;
-            s.IsComputer = sj.IsComputer;
-            s.SaveWeek = sj.Lessons.Week;
-            s.Theory = sj.Lessons.Theory;
-            s.Practice = {sj.Lessons.Practice, sj.Lessons.Practice};
-            s.WeekLessons = {sj.Lessons.Week, sj.Lessons.Week};
-            g.Subjects.emplace(sj.Name, std::move(s));
+            g.Subjects.emplace(sj.Name, subjectFromFile(sj));
         }
     }
     return groups;
@@ -137,17 +143,8 @@ std::optional<GroupMap> ReadGroups(const std::string& file) { return decodeGroup
 std::optional<TeacherMap> ReadTeachers(const std::string& file) { return decodeTeachers(readFile(file)); }
 
 std::string readFile(const std::string& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "";
-    std::string text;
-    std::vector<char> buffer(BUFFER);
-    for (;;) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n <= 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
+    auto text = files::readWholeFile(file);
+    return text ? std::move(*text) : std::string();
 }
 
 std::string writeFile(const std::string& file, std::string_view text) {

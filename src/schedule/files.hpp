@@ -13,6 +13,9 @@ std::optional<GroupMap> ReadGroups(const std::string& file);
 // The teachers of input/teachers.json; nullopt when the file is missing or not valid.
 std::optional<TeacherMap> ReadTeachers(const std::string& file);
 
+// One subject entry of the groups file as the generator's subject (no second teacher yet).
+Subject subjectFromFile(const SubjectJSON& sj);
+
 // Decoding of the two file contents (used by the readers above).
 std::optional<GroupMap> decodeGroups(std::string_view text);
 std::optional<TeacherMap> decodeTeachers(std::string_view text);

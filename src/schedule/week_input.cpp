@@ -67,15 +67,7 @@ WeekInput weekInputFromFileRecords(const std::vector<GroupJSON>& groups, const s
     for (const GroupJSON& gj : groups) {
         ExportedGroup eg{gj.Name, gj.Quantity, {}};
         for (const SubjectJSON& sj : gj.Subjects) {
-            Subject s;
-            s.Name = sj.Name;
-            s.Teacher = sj.Teacher;
-            s.IsComputer = sj.IsComputer;
-            s.SaveWeek = sj.Lessons.Week;
-            s.Theory = sj.Lessons.Theory;
-            s.Practice = {sj.Lessons.Practice, sj.Lessons.Practice};
-            s.WeekLessons = {sj.Lessons.Week, sj.Lessons.Week};
-            eg.Subjects.push_back(std::move(s));
+            eg.Subjects.push_back(subjectFromFile(sj));
         }
         records.push_back(std::move(eg));
     }
