@@ -1,10 +1,10 @@
-// The classroom route: "/api/classroom/". Its fetch by id has no bound, so
-// negative ids pass (and find no row).
+// The classroom route: "/api/classroom/". Its ids have no bound, so negative
+// ids pass (and find no row); other methods with a remainder are refused.
 #include <string>
 
 #include "api/management.hpp"
-#include "api/request_words.hpp"
-#include "api/route_shapes.hpp"
+#include "api/resource_route.hpp"
+#include "api/routes.hpp"
 #include "api/write_shapes.hpp"
 
 namespace api {
@@ -19,23 +19,15 @@ void printCreated(const Classroom& room) {
 
 }  // namespace
 
-void ClassroomRoute(W& w, const Req& r) { dispatch(w, r, shapes::CLASSROOM); }
-
-void GetClassrooms(W& w, const Req&) { replyAll<Classroom>(w); }
-
-void GetClassroom(W& w, const Req& r) {
-    const ParsedId id = parseId(remainderOf(r.path, shapes::CLASSROOM.prefix));
-    if (!id) {
-        showError(r, id.error());
-        return replyError(w, texts::BAD_ID);
-    }
-    replyWhereId<Classroom>(w, *id);
+void ClassroomRoute(W& w, const Req& r) {
+    static constexpr ResourceRoute<Classroom> ROUTE{
+        .prefix = "/api/classroom/",
+        .create = &writes::CREATE_CLASSROOM,
+        .update = &writes::UPDATE_CLASSROOM,
+        .created = printCreated,
+        .id = {.parseFailure = Report::showError, .negativePasses = true},
+        .idOther = Otherwise::refuse};
+    serveResource(w, r, ROUTE);
 }
-
-void CreateClassroom(W& w, const Req& r) {
-    createFromBody<Classroom>(w, r, writes::CREATE_CLASSROOM, printCreated);
-}
-
-void UpdateClassroom(W& w, const Req& r) { updateFromBody<Classroom>(w, r, writes::UPDATE_CLASSROOM); }
 
 }  // namespace api

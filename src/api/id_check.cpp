@@ -2,23 +2,11 @@
 
 namespace api {
 
-CheckedIds attestations;
-CheckedIds Lessons;
-CheckedIds Semesters;
-CheckedIds Teachers;
-CheckedIds ScheduleOfGroups;
-
 bool withinBound(std::int64_t id, std::uint64_t largest) {
     if (id < 0) return false;
     if (id == 0) return true;
     // id - 1 <= largest rather than id <= largest + 1, which could wrap around.
     return static_cast<std::uint64_t>(id) - 1 <= largest;
-}
-
-bool CheckedIds::admit(std::int64_t id, std::uint64_t largest) {
-    std::lock_guard lock(mutex_);
-    largest_ = largest;
-    return withinBound(id, largest_);
 }
 
 }  // namespace api

@@ -1,13 +1,12 @@
 #pragma once
 // The handler shapes shared by the catalogue routes, written once over the
-// record kinds: list, fetch by id, the id check, create and update.
+// record kinds: list, create and update.
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "api/error_texts.hpp"
-#include "api/id_check.hpp"
 #include "api/records.hpp"
 #include "api/reply.hpp"
 #include "http/request.hpp"
@@ -38,45 +37,6 @@ void replyAll(http::ResponseWriter& w) {
     auto list = settings::DB.findAll<R>();
     if (!list) return replyDatabaseError(w);
     replyList(w, *list);
-}
-
-// GET by id: the row with the id, all zero when none has it.
-template <class R>
-void replyWhereId(http::ResponseWriter& w, std::int64_t id) {
-    auto record = settings::DB.firstWhere<R>("id = ?", id);
-    if (!record) return replyDatabaseError(w);
-    replyRecord(w, *record);
-}
-
-// The state a check records into, or none for the routes that keep none.
-inline bool admitId(CheckedIds* ids, std::int64_t id, std::uint64_t largest) {
-    return ids ? ids->admit(id, largest) : withinBound(id, largest);
-}
-
-// The id check on its own. Writes the reply and returns false when the id does not pass.
-template <class R>
-bool checkId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
-    auto largest = settings::DB.largestId<R>();
-    if (!largest) {
-        replyDatabaseError(w);
-        return false;
-    }
-    if (!admitId(ids, id, *largest)) {
-        replyError(w, texts::BAD_ID);
-        return false;
-    }
-    return true;
-}
-
-// GET by id on a checked route. A row that has the id lies within the bound by
-// definition, so the bound is read only when no row has it: one round trip for
-// every row that exists.
-template <class R>
-void replyCheckedId(http::ResponseWriter& w, std::int64_t id, CheckedIds* ids) {
-    auto record = settings::DB.firstByKey<R>(id);
-    if (!record) return replyDatabaseError(w);
-    if (record->ID == 0 && id != 0 && !checkId<R>(w, id, ids)) return;
-    replyRecord(w, *record);
 }
 
 // Create: read the record from the body and insert it. The remainder plays no part.

@@ -1,46 +1,43 @@
 // The group schedule route: "/api/groupschedule/", over the lessons of the
-// groups' days, plus the days of one weekday under "day/<weekday>".
+// groups' days (ids bounded by the table), plus the days of one weekday under
+// "day/<weekday>".
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "api/request_words.hpp"
-#include "api/route_shapes.hpp"
+#include "api/resource_route.hpp"
+#include "api/routes.hpp"
 #include "api/write_shapes.hpp"
 
 namespace api {
 namespace {
 
+constexpr std::string_view PREFIX = "/api/groupschedule/";
+
 // Day names are stored in lower case; Sunday has no lessons.
 constexpr std::array<std::string_view, 6> WEEKDAYS{"monday", "tuesday", "wednesday", "thursday", "friday",
                                                    "saturday"};
 
-}  // namespace
-
-void ScheduleOfGroupRoute(W& w, const Req& r) { dispatch(w, r, shapes::SCHEDULEOFGROUP); }
-
 // Whatever is left once the first "day/" is taken out must be a weekday name
 // exactly: "xday/friday" leaves "xfriday", "day/monday/" leaves "monday/".
 void scheduleDayPath(W& w, const Req& r) {
-    const std::string name = remainderOf(remainderOf(r.path, shapes::SCHEDULEOFGROUP.prefix), "day/");
+    const std::string name = remainderOf(remainderOf(r.path, PREFIX), "day/");
     if (std::find(WEEKDAYS.begin(), WEEKDAYS.end(), name) == WEEKDAYS.end()) {
         return replyError(w, texts::UNDEFINED_DAY);
     }
     GetScheduleByDay(w, r, name);
 }
 
-void GetScheduleOfGroups(W& w, const Req&) { replyAll<Scheduleofgroup>(w); }
+}  // namespace
 
-void GetScheduleOfGroupById(W& w, const Req&, std::int64_t id) {
-    replyCheckedId<Scheduleofgroup>(w, id, &ScheduleOfGroups);
-}
-
-void CreateScheduleOfGroup(W& w, const Req& r) {
-    createFromBody<Scheduleofgroup>(w, r, writes::CREATE_SCHEDULEOFGROUP);
-}
-
-void UpdateScheduleOfGroup(W& w, const Req& r) {
-    updateFromBody<Scheduleofgroup>(w, r, writes::UPDATE_SCHEDULEOFGROUP);
+void ScheduleOfGroupRoute(W& w, const Req& r) {
+    static constexpr ResourceRoute<Scheduleofgroup> ROUTE{.prefix = PREFIX,
+                                                          .create = &writes::CREATE_SCHEDULEOFGROUP,
+                                                          .update = &writes::UPDATE_SCHEDULEOFGROUP,
+                                                          .id = {.bounded = true},
+                                                          .subPath = "day/",
+                                                          .subPathHandler = scheduleDayPath};
+    serveResource(w, r, ROUTE);
 }
 
 void GetScheduleByDay(W& w, const Req&, std::string_view weekday) {

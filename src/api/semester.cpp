@@ -1,13 +1,16 @@
 // The semester route: "/api/semester/". It neither creates nor updates; a
-// remainder holding "weeks/" goes to the weeks lookup.
-#include "api/route_shapes.hpp"
+// remainder holding "weeks/" goes to the weeks lookup. Ids are bounded by the table.
+#include "api/resource_route.hpp"
+#include "api/routes.hpp"
 
 namespace api {
 
-void SemesterRoute(W& w, const Req& r) { dispatch(w, r, shapes::SEMESTER); }
-
-void GetSemesters(W& w, const Req&) { replyAll<Semester>(w); }
-
-void GetSemesterById(W& w, const Req&, std::int64_t id) { replyCheckedId<Semester>(w, id, &Semesters); }
+void SemesterRoute(W& w, const Req& r) {
+    static constexpr ResourceRoute<Semester> ROUTE{.prefix = "/api/semester/",
+                                                   .id = {.bounded = true},
+                                                   .subPath = "weeks/",
+                                                   .subPathHandler = GetSemestersByWeeks};
+    serveResource(w, r, ROUTE);
+}
 
 }  // namespace api
