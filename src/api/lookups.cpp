@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/error_texts.hpp"
-#include "api/record_handlers.hpp"
-#include "api/request_words.hpp"
+#include "api/resource_route.hpp"
 #include "api/routes.hpp"
 
 namespace api {
@@ -15,15 +13,7 @@ namespace {
 bool isGet(const Req& r) { return verbOf(r.method) == Verb::get; }
 
 // A remainder that is no number, or a negative one, gets the bad-id reply alone.
-bool readNonNegative(W& w, const std::string& text, std::int64_t& id) {
-    const ParsedId parsed = parseId(text);
-    if (!parsed || *parsed < 0) {
-        replyError(w, texts::BAD_ID);
-        return false;
-    }
-    id = *parsed;
-    return true;
-}
+constexpr IdRule NON_NEGATIVE{.parseFailure = Report::none};
 
 }  // namespace
 
@@ -47,10 +37,10 @@ void GetClassroomByComputer(W& w, const Req& r) {
 // No group of the specialty gives null, not [].
 void GetGroupBySpecialty(W& w, const Req& r) {
     if (!isGet(r)) return;
-    std::int64_t specialty = 0;
-    if (!readNonNegative(w, remainderOf(r.path, "/api/group/specialty/"), specialty)) return;
+    const auto specialty = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/group/specialty/"));
+    if (!specialty) return;
     // The database keeps only the specialty's groups, in its own order.
-    auto groups = settings::DB.findWhere<Group>("id_specialty = ?", specialty);
+    auto groups = settings::DB.findWhere<Group>("id_specialty = ?", *specialty);
     if (!groups) return replyDatabaseError(w);
     replyListOrNull(w, *groups);
 }
@@ -59,18 +49,18 @@ void GetGroupBySpecialty(W& w, const Req& r) {
 // A path such as /api/semester/xweeks/5 holds no "/api/semester/weeks/" and so
 // is read whole, and refused.
 void GetSemestersByWeeks(W& w, const Req& r) {
-    std::int64_t weeks = 0;
-    if (!readNonNegative(w, remainderOf(r.path, "/api/semester/weeks/"), weeks)) return;
-    auto semesters = settings::DB.findWhere<Semester>("weeksquantity = ?", weeks);
+    const auto weeks = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/semester/weeks/"));
+    if (!weeks) return;
+    auto semesters = settings::DB.findWhere<Semester>("weeksquantity = ?", *weeks);
     if (!semesters) return replyDatabaseError(w);
     replyList(w, *semesters);
 }
 
 void GetSubjectByModule(W& w, const Req& r) {
     if (!isGet(r)) return;
-    std::int64_t module = 0;
-    if (!readNonNegative(w, remainderOf(r.path, "/api/subject/module/"), module)) return;
-    auto subjects = settings::DB.findWhere<Subject>("id_professionalmodule = ?", module);
+    const auto module = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/subject/module/"));
+    if (!module) return;
+    auto subjects = settings::DB.findWhere<Subject>("id_professionalmodule = ?", *module);
     if (!subjects) return replyDatabaseError(w);
     replyList(w, *subjects);
 }
