@@ -11,7 +11,7 @@ void GroupRoute(W& w, const Req& r) {
     static constexpr ResourceRoute<Group> ROUTE{.prefix = "/api/group/",
                                                 .create = &writes::CREATE_GROUP,
                                                 .update = &writes::UPDATE_GROUP,
-                                                .id = {.parseFailure = Report::none},
+                                                .id = QUIET_ID,
                                                 .emptyOther = Otherwise::refuse,
                                                 .idOther = Otherwise::refuse,
                                                 .refusal = texts::NOT_GET};

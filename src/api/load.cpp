@@ -7,11 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "api/error_texts.hpp"
 #include "api/records.hpp"
-#include "api/reply.hpp"
-#include "api/request_words.hpp"
-#include "settings/settings.hpp"
+#include "api/resource_route.hpp"
 
 namespace api {
 namespace {
@@ -36,8 +33,8 @@ void LoadRoute(W& w, const Req& r) {
     const std::string rest = remainderOf(r.path, LOAD_PREFIX);
     for (const LoadKind& kind : KINDS) {
         if (!std::string_view(rest).starts_with(kind.word)) continue;
-        const ParsedId id = parseId(std::string_view(rest).substr(kind.word.size()));
-        if (!id || *id < 0) return replyError(w, texts::BAD_ID);
+        const auto id = readId(w, r, QUIET_ID, std::string_view(rest).substr(kind.word.size()));
+        if (!id) return;
         auto rows = settings::DB.findWhere<Subjectofgroup>(kind.condition, *id);
         if (!rows) return replyDatabaseError(w);
         return replyList(w, *rows);

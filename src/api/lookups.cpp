@@ -12,9 +12,6 @@ namespace {
 // The lookups answer GET only; any other method gets the empty reply.
 bool isGet(const Req& r) { return verbOf(r.method) == Verb::get; }
 
-// A remainder that is no number, or a negative one, gets the bad-id reply alone.
-constexpr IdRule NON_NEGATIVE{.parseFailure = Report::none};
-
 }  // namespace
 
 void ClassroomByNumber(W& w, const Req& r) {
@@ -37,7 +34,7 @@ void GetClassroomByComputer(W& w, const Req& r) {
 // No group of the specialty gives null, not [].
 void GetGroupBySpecialty(W& w, const Req& r) {
     if (!isGet(r)) return;
-    const auto specialty = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/group/specialty/"));
+    const auto specialty = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/group/specialty/"));
     if (!specialty) return;
     // The database keeps only the specialty's groups, in its own order.
     auto groups = settings::DB.findWhere<Group>("id_specialty = ?", *specialty);
@@ -49,7 +46,7 @@ void GetGroupBySpecialty(W& w, const Req& r) {
 // A path such as /api/semester/xweeks/5 holds no "/api/semester/weeks/" and so
 // is read whole, and refused.
 void GetSemestersByWeeks(W& w, const Req& r) {
-    const auto weeks = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/semester/weeks/"));
+    const auto weeks = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/semester/weeks/"));
     if (!weeks) return;
     auto semesters = settings::DB.findWhere<Semester>("weeksquantity = ?", *weeks);
     if (!semesters) return replyDatabaseError(w);
@@ -58,7 +55,7 @@ void GetSemestersByWeeks(W& w, const Req& r) {
 
 void GetSubjectByModule(W& w, const Req& r) {
     if (!isGet(r)) return;
-    const auto module = readId(w, r, NON_NEGATIVE, remainderOf(r.path, "/api/subject/module/"));
+    const auto module = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/subject/module/"));
     if (!module) return;
     auto subjects = settings::DB.findWhere<Subject>("id_professionalmodule = ?", *module);
     if (!subjects) return replyDatabaseError(w);

@@ -37,6 +37,9 @@ struct IdRule {
     bool bounded = false;                   // refused beyond the table's largest id + 1
 };
 
+// A remainder that is no number, or a negative one, gets the bad-id reply alone.
+inline constexpr IdRule QUIET_ID{.parseFailure = Report::none};
+
 template <class R>
 struct ResourceRoute {
     std::string_view prefix;
