@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_handle.hpp"
 #include "http/conditional.hpp"
 #include "http/dir_listing.hpp"
 #include "http/error_reply.hpp"
@@ -21,24 +22,7 @@
 namespace http {
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd = -1) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileHandle& operator=(FileHandle&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using files::FileHandle;
 
 struct Opened {
     FileHandle file;
