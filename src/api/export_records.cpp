@@ -1,5 +1,7 @@
 #include "api/export_records.hpp"
 
+#include <unordered_map>
+
 #include "json/escape.hpp"
 
 namespace api::exporting {
@@ -16,11 +18,11 @@ void appendMember(std::string& out, std::string_view name) {
     out += ':';
 }
 
-void appendSubgroup(std::string& out, const Subgroup& s) {
+void appendSubgroup(std::string& out, const schedule::Subgroup& s) {
     out += "{\"A\":" + std::to_string(s.A) + ",\"B\":" + std::to_string(s.B) + "}";
 }
 
-void appendCabinets(std::string& out, const std::vector<Cabinet>& cabinets) {
+void appendCabinets(std::string& out, const std::vector<schedule::Cabinet>& cabinets) {
     if (cabinets.empty()) {
         out += "null";
         return;
@@ -39,7 +41,7 @@ void appendCabinets(std::string& out, const std::vector<Cabinet>& cabinets) {
     out += ']';
 }
 
-void appendSubject(std::string& out, const SubjectEntry& s) {
+void appendSubject(std::string& out, const schedule::Subject& s) {
     out += '{';
     appendMember(out, "Name");
     json::appendString(out, s.Name);
@@ -80,9 +82,25 @@ std::string shortTeacherName(const Teacher& teacher) {
     return teacher.Name + " " + teacher.Surname.substr(0, 2) + "." + teacher.Patronymic.substr(0, 2) + ".";
 }
 
-SubjectEntry subjectEntry(const Subject& subject, const Teacher& teacher, const Semester& semester,
-                          std::uint64_t hours) {
-    SubjectEntry entry;
+std::vector<schedule::Teacher> teacherRecords(const std::vector<Teacher>& teachers,
+                                              const std::vector<Classroom>& rooms) {
+    std::unordered_map<std::uint64_t, const Classroom*> roomOf;
+    for (const Classroom& room : rooms) roomOf.emplace(room.ID, &room);
+    std::vector<schedule::Teacher> entries;
+    entries.reserve(teachers.size());
+    for (const Teacher& teacher : teachers) {
+        schedule::Teacher entry{shortTeacherName(teacher), {}};
+        if (const auto room = roomOf.find(teacher.IDClassroom); room != roomOf.end()) {
+            entry.Cabinets.push_back({room->second->Name, room->second->Iscomputer});
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+schedule::Subject subjectRecord(const Subject& subject, const Teacher& teacher, const Semester& semester,
+                                std::uint64_t hours) {
+    schedule::Subject entry;
     entry.Name = subject.Shortname;
     entry.Teacher = shortTeacherName(teacher);
     entry.Teacher2 = entry.Teacher;
@@ -100,8 +118,8 @@ SubjectEntry subjectEntry(const Subject& subject, const Teacher& teacher, const 
     return entry;
 }
 
-void appendTeachers(std::string& out, const std::vector<TeacherEntry>& teachers) {
-    appendListOrNull(out, teachers, [](std::string& o, const TeacherEntry& t) {
+void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teachers) {
+    appendListOrNull(out, teachers, [](std::string& o, const schedule::Teacher& t) {
         o += '{';
         appendMember(o, "name");
         json::appendString(o, t.Name);
@@ -112,7 +130,7 @@ void appendTeachers(std::string& out, const std::vector<TeacherEntry>& teachers)
     });
 }
 
-void appendSubjects(std::string& out, const std::vector<SubjectEntry>& subjects) {
+void appendSubjects(std::string& out, const std::vector<schedule::Subject>& subjects) {
     appendListOrNull(out, subjects, appendSubject);
 }
 

@@ -6,46 +6,28 @@
 #include <vector>
 
 #include "api/records.hpp"
+#include "schedule/model.hpp"
 
+// The export builds the generator's own records: schedule::Teacher (a name and
+// its cabinets) and schedule::Subject.
 namespace api::exporting {
-
-struct Cabinet {
-    std::string Name;
-    bool IsComputer = false;
-};
-
-struct TeacherEntry {
-    std::string Name;
-    std::vector<Cabinet> Cabinets;
-};
-
-struct Subgroup {
-    std::uint64_t A = 0;
-    std::uint64_t B = 0;
-};
-
-struct SubjectEntry {
-    std::string Name;
-    std::string Teacher;
-    std::string Teacher2;
-    bool IsComputer = false;
-    std::uint64_t SaveWeek = 0;
-    std::uint64_t Theory = 0;
-    Subgroup Practice;
-    Subgroup WeekLessons;
-};
 
 // Name, a space, the first two bytes of Surname, ".", the first two bytes of
 // Patronymic, ".". The cut is by bytes: one Cyrillic letter, or two Latin ones;
 // a shorter part gives what it has.
 std::string shortTeacherName(const Teacher& teacher);
 
+// Each teacher with the classroom its row names as its one cabinet (none when
+// no classroom has that id), in the order of `teachers`.
+std::vector<schedule::Teacher> teacherRecords(const std::vector<Teacher>& teachers,
+                                              const std::vector<Classroom>& rooms);
+
 // One subject row of a group (its hours `hours`) as the generator's subject.
-SubjectEntry subjectEntry(const Subject& subject, const Teacher& teacher, const Semester& semester,
-                          std::uint64_t hours);
+schedule::Subject subjectRecord(const Subject& subject, const Teacher& teacher, const Semester& semester,
+                                std::uint64_t hours);
 
 // JSON lists; an empty list (and an empty cabinet list) is written as null.
-void appendTeachers(std::string& out, const std::vector<TeacherEntry>& teachers);
-void appendSubjects(std::string& out, const std::vector<SubjectEntry>& subjects);
+void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teachers);
+void appendSubjects(std::string& out, const std::vector<schedule::Subject>& subjects);
 
 }  // namespace api::exporting

@@ -18,20 +18,8 @@ void GetDataTeachers(W& w, const Req&) {
     auto rooms = settings::DB.findAll<Classroom>();
     if (!rooms) return replyDatabaseError(w);
 
-    std::vector<exporting::TeacherEntry> entries;
-    entries.reserve(teachers->size());
-    for (const Teacher& teacher : *teachers) {
-        exporting::TeacherEntry entry{exporting::shortTeacherName(teacher), {}};
-        for (const Classroom& room : *rooms) {
-            if (room.ID == teacher.IDClassroom) {
-                entry.Cabinets.push_back({room.Name, room.Iscomputer});
-                break;
-            }
-        }
-        entries.push_back(std::move(entry));
-    }
     std::string out;
-    exporting::appendTeachers(out, entries);
+    exporting::appendTeachers(out, exporting::teacherRecords(*teachers, *rooms));
     replyJSON(w, std::move(out));
 }
 
@@ -41,7 +29,7 @@ void GetDataGroups(W& w, const Req&) {
     auto groups = settings::DB.findAll<Group>();
     if (!groups) return replyDatabaseError(w);
 
-    std::vector<exporting::SubjectEntry> entries;
+    std::vector<schedule::Subject> entries;
     for (const Group& group : *groups) {
         auto rows = settings::DB.findWhere<Subjectofgroup>("id_group = ?", group.ID);
         if (!rows) return replyDatabaseError(w);
@@ -53,7 +41,7 @@ void GetDataGroups(W& w, const Req&) {
             auto semester = settings::DB.firstWhere<Semester>("id = ?", row.IDSemester);
             if (!semester) return replyDatabaseError(w);
             consoleLine("{" + std::to_string(semester->ID) + " " + std::to_string(semester->Weeksquantity) + "}");
-            entries.push_back(exporting::subjectEntry(*subject, *teacher, *semester, row.Hoursquantity));
+            entries.push_back(exporting::subjectRecord(*subject, *teacher, *semester, row.Hoursquantity));
         }
     }
     std::string out;

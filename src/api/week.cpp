@@ -90,20 +90,10 @@ Result<schedule::WeekInput> inputFromDatabase() {
     if (!teachers || !rooms || !groups || !rows || !subjects || !semesters) {
         return failure<schedule::WeekInput>(std::string(texts::DATABASE));
     }
-    const auto roomOf = byId(*rooms);
     const auto teacherOf = byId(*teachers);
     const auto subjectOf = byId(*subjects);
     const auto semesterOf = byId(*semesters);
 
-    std::vector<schedule::Teacher> teacherRecords;
-    teacherRecords.reserve(teachers->size());
-    for (const Teacher& teacher : *teachers) {
-        schedule::Teacher record{exporting::shortTeacherName(teacher), {}};
-        if (const auto room = roomOf.find(teacher.IDClassroom); room != roomOf.end()) {
-            record.Cabinets.push_back({room->second.Name, room->second.Iscomputer});
-        }
-        teacherRecords.push_back(std::move(record));
-    }
     std::map<std::uint64_t, std::vector<const Subjectofgroup*>> rowsOfGroup;
     for (const Subjectofgroup& row : *rows) rowsOfGroup[row.IDGroup].push_back(&row);
 
@@ -112,13 +102,13 @@ Result<schedule::WeekInput> inputFromDatabase() {
     for (const Group& group : *groups) {
         schedule::ExportedGroup record{group.Groupnumber, group.Studentsquantity, {}};
         for (const Subjectofgroup* row : rowsOfGroup[group.ID]) {
-            record.Subjects.push_back(schedule::subjectFromExport(exporting::subjectEntry(
-                lookup(subjectOf, row->IDSubject), lookup(teacherOf, row->IDTeacher),
-                lookup(semesterOf, row->IDSemester), row->Hoursquantity)));
+            record.Subjects.push_back(exporting::subjectRecord(lookup(subjectOf, row->IDSubject),
+                                                               lookup(teacherOf, row->IDTeacher),
+                                                               lookup(semesterOf, row->IDSemester), row->Hoursquantity));
         }
         groupRecords.push_back(std::move(record));
     }
-    return schedule::weekInputFromRecords(groupRecords, teacherRecords);
+    return schedule::weekInputFromRecords(groupRecords, exporting::teacherRecords(*teachers, *rooms));
 }
 
 // The week the request asks for; on failure the reply is written and nothing is returned.

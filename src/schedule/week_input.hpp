@@ -29,30 +29,12 @@ Result<WeekInput> readWeekInput(const std::string& groupsFile, const std::string
 // layout of the teacher export); the error says which text is not valid.
 Result<WeekInput> weekInputFromJSON(std::string_view groupsText, std::string_view teachersText);
 
-// One group as the database export gathers it: its subjects in the form of the
-// export's subject records (the generator's Subject fields).
+// One group as the database export gathers it, with the subjects the export builds.
 struct ExportedGroup {
     std::string Name;
     std::uint64_t Quantity = 0;
     std::vector<Subject> Subjects;
 };
-
-// A subject from any record with the fields of the export's subject record
-// (Name, Teacher, Teacher2, IsComputer, SaveWeek, Theory, Practice.A/B,
-// WeekLessons.A/B), such as the one the database export builds per row.
-template <class Entry>
-Subject subjectFromExport(const Entry& e) {
-    Subject s;
-    s.Name = e.Name;
-    s.Teacher = e.Teacher;
-    s.Teacher2 = e.Teacher2;
-    s.IsComputer = e.IsComputer;
-    s.SaveWeek = e.SaveWeek;
-    s.Theory = e.Theory;
-    s.Practice = {e.Practice.A, e.Practice.B};
-    s.WeekLessons = {e.WeekLessons.A, e.WeekLessons.B};
-    return s;
-}
 
 // The input from exported records. The export names every subject's teacher as
 // its second teacher too; a second teacher equal to the first is no double

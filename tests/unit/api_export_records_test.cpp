@@ -5,7 +5,7 @@
 namespace {
 
 using api::exporting::shortTeacherName;
-using api::exporting::subjectEntry;
+using api::exporting::subjectRecord;
 
 api::Teacher teacher(std::string name, std::string surname, std::string patronymic) {
     api::Teacher t;
@@ -54,7 +54,7 @@ TEST(ExportSubject, CountsFollowTheSubjectTypeAndTheSemester) {
         api::Semester semester;
         semester.ID = 3;
         semester.Weeksquantity = c.weeks;
-        const auto entry = subjectEntry(subject, teacher("Kkkk", "Llll", "Mmmm"), semester, c.hours);
+        const auto entry = subjectRecord(subject, teacher("Kkkk", "Llll", "Mmmm"), semester, c.hours);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(entry.Name, "Math");
         EXPECT_EQ(entry.Teacher, "Kkkk Ll.Mm.");

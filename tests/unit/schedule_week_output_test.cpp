@@ -68,15 +68,6 @@ TEST(WeekInputRecords, ExportedRecordsBecomeTheInput) {
     exported.Teacher = exported.Teacher2 = "Ivanova M.P.";  // the export repeats the teacher
     exported.Theory = 20;
     exported.WeekLessons = {2, 2};  // and leaves the week count out
-    struct Exported {  // the shape of the export's subject record
-        std::string Name, Teacher, Teacher2;
-        bool IsComputer;
-        std::uint64_t SaveWeek, Theory;
-        struct {
-            std::uint64_t A, B;
-        } Practice, WeekLessons;
-    };
-    EXPECT_EQ(subjectFromExport(Exported{"Math", "Ivanova M.P.", "Ivanova M.P.", false, 0, 20, {0, 0}, {2, 2}}), exported);
     Subject second = exported;
     second.Teacher = "Petrov S.A.";
     const WeekInput in = weekInputFromRecords({{"G", 20, {exported, second}}, {"H", 10, {exported}}},
