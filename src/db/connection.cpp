@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/ascii.hpp"
+
 namespace db::detail {
 namespace {
 
@@ -131,8 +133,7 @@ struct Statement {
                 cellOf[c] = static_cast<int>(fields.size());
             } else {
                 for (std::size_t f = 0; f < fields.size(); ++f) {
-                    if (fields[f].column.size() == name.size() &&
-                        strncasecmp(fields[f].column.data(), name.data(), name.size()) == 0) {
+                    if (ascii::equalsIgnoreCase(fields[f].column, name)) {
                         cellOf[c] = static_cast<int>(f);
                         kind = fields[f].kind;
                         break;

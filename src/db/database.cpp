@@ -84,7 +84,7 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
 Database::Database() = default;
 Database::~Database() = default;
 
-std::string Database::open(std::string_view dsnText) {
+boost::system::result<void, std::string> Database::open(std::string_view dsnText) {
     auto limits = limitsFromEnvironment();
     if (!limits) {
         pool_.reset();
@@ -93,22 +93,20 @@ std::string Database::open(std::string_view dsnText) {
     return open(dsnText, *limits);
 }
 
-std::string Database::open(std::string_view dsnText, const Limits& limits) {
+boost::system::result<void, std::string> Database::open(std::string_view dsnText, const Limits& limits) {
     pool_.reset();
     static std::once_flag libraryInit;
     std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });
-    std::string error;
-    Dsn dsn;
-    if (auto parsed = parseDsn(dsnText, error)) dsn = std::move(*parsed);
-    else return error;
-    auto pool = std::make_unique<detail::Pool>(std::move(dsn), limits);
+    auto dsn = parseDsn(dsnText);
+    if (!dsn) return dsn.error();
+    auto pool = std::make_unique<detail::Pool>(std::move(*dsn), limits);
     {
         detail::Error connectError;
         auto first = pool->acquire(connectError);  // connects and pings
         if (!first) return connectError.text;
     }
     pool_ = std::move(pool);
-    return "";
+    return {};
 }
 
 Result<void> Database::select(std::string_view sql, std::span<const detail::Field> fields,
