@@ -54,9 +54,9 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
     const auto timeout = std::chrono::seconds(pool->limits().timeoutSeconds);
     bool fresh = false;
     for (int round = 0; round < 2; ++round) {
-        detail::Error error;
-        detail::Lease connection = pool->acquire(error, fresh);
-        if (!connection) return failed(error);
+        auto acquired = pool->acquire(fresh);
+        if (!acquired) return failed(acquired.error());
+        detail::Lease connection = std::move(*acquired);
         if (kind == Kind::write && !fresh && Clock::now() - connection->lastUsed > kWriteCheckAfterIdle) {
             if (detail::Error e = connection->ping(); e.failed()) {
                 connection.markBroken();
@@ -67,7 +67,7 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
         }
         const auto started = Clock::now();
         bool handedRows = false;
-        error = attempt(*connection, handedRows);
+        const detail::Error error = attempt(*connection, handedRows);
         if (!error.failed()) return {};
         if (!error.connectionLost()) return failed(error);  // the lease gives the connection back
         connection.markBroken();
@@ -101,9 +101,8 @@ boost::system::result<void, std::string> Database::open(std::string_view dsnText
     if (!dsn) return dsn.error();
     auto pool = std::make_unique<detail::Pool>(std::move(*dsn), limits);
     {
-        detail::Error connectError;
-        auto first = pool->acquire(connectError);  // connects and pings
-        if (!first) return connectError.text;
+        auto first = pool->acquire();  // connects and pings
+        if (!first) return first.error().text;
     }
     pool_ = std::move(pool);
     return {};

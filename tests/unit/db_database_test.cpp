@@ -357,22 +357,21 @@ TEST_F(DbDatabase, PoolWaitEndsAndLeasesGiveTheirSlotBack) {
     db::detail::Pool pool(*dsn, db::Limits{5, 1});
     std::vector<db::detail::Lease> held;
     for (std::size_t i = 0; i < db::detail::Pool::kMaxConnections; ++i) {
-        db::detail::Error e;
-        held.push_back(pool.acquire(e));
-        ASSERT_TRUE(held.back()) << e.text;
+        auto lease = pool.acquire();
+        ASSERT_TRUE(lease) << lease.error().text;
+        held.push_back(std::move(*lease));
     }
-    db::detail::Error e;
-    EXPECT_FALSE(pool.acquire(e));
-    EXPECT_EQ(e.code, static_cast<unsigned>(db::Errc::poolTimeout));
+    auto timedOut = pool.acquire();
+    ASSERT_FALSE(timedOut);
+    EXPECT_EQ(timedOut.error().code, static_cast<unsigned>(db::Errc::poolTimeout));
 
     held.back().markBroken();
     held.pop_back();  // forgotten: its slot is free for a new connection
-    db::detail::Error e2;
-    db::detail::Lease fresh = pool.acquire(e2);
-    ASSERT_TRUE(fresh) << e2.text;
-    fresh.end();  // back to the pool, handed out again
-    db::detail::Error e3;
-    EXPECT_TRUE(pool.acquire(e3)) << e3.text;
+    auto fresh = pool.acquire();
+    ASSERT_TRUE(fresh) << fresh.error().text;
+    fresh->end();  // back to the pool, handed out again
+    auto again = pool.acquire();
+    EXPECT_TRUE(again) << again.error().text;
 }
 
 // A database restart heals by itself: pooled connections that lost their server are
