@@ -179,7 +179,7 @@ private:
 
 }  // namespace
 
-std::string readFields(std::string_view body, std::span<const FieldRef> fields) {
+boost::system::result<void, std::string> readFields(std::string_view body, std::span<const FieldRef> fields) {
     if (body.empty()) return "empty body";
     // A lone surrogate escape reads as U+FFFD instead of failing the record.
     const std::optional<std::string> repaired = replaceLoneSurrogates(body);
@@ -195,7 +195,7 @@ std::string readFields(std::string_view body, std::span<const FieldRef> fields) 
         if (!parser.handler().reason.empty()) return parser.handler().reason;
         return "malformed JSON: " + ec.message();
     }
-    return "";
+    return {};
 }
 
 }  // namespace json::detail
