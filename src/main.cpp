@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
 
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
-    if (const std::string error = settings::DB.open(setting("TIMETABLE_DSN")); !error.empty()) {
-        api::consoleLine(error);
+    if (const auto opened = settings::DB.open(setting("TIMETABLE_DSN")); !opened) {
+        api::consoleLine(opened.error());
     }
     web::setBoardURL(setting("TIMETABLE_BOARD_URL"));
 
@@ -149,9 +149,8 @@ int main(int argc, char** argv) {
     api::consoleLine(port);
 
     const http::Handler serve = [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); };
-    const std::string error =
-        http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve), serverOptions);
-    const std::string message = error + "\n";
+    const auto served = http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve), serverOptions);
+    const std::string message = (served ? std::string("http: Server closed") : served.error()) + "\n";
     (void)!::write(STDERR_FILENO, message.data(), message.size());
     return 1;
 }

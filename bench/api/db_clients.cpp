@@ -119,17 +119,16 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     const double seconds = std::atof(argv[3]);
     const int clients = std::atoi(argv[4]);
-    std::string error;
-    auto dsn = db::parseDsn(argv[2], error);
+    auto dsn = db::parseDsn(argv[2]);
     if (!dsn) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", dsn.error().c_str());
         return 2;
     }
     mysql_library_init(0, nullptr, nullptr);
     db::Database database;
     if (mode.rfind("layer", 0) == 0) {
-        if (std::string e = database.open(argv[2]); !e.empty()) {
-            std::fprintf(stderr, "%s\n", e.c_str());
+        if (const auto opened = database.open(argv[2]); !opened) {
+            std::fprintf(stderr, "%s\n", opened.error().c_str());
             return 1;
         }
     }

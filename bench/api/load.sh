@@ -42,7 +42,7 @@ dsn=$("$root/scripts/db" dsn "$work/db")
 } | "$root/scripts/db" root "$work/db" timetable
 
 echo "== database throughput ($CLIENTS clients, ${DURATION}s each)"
-g++ -O2 -std=c++20 -I"$root/src" "$root/bench/api/db_clients.cpp" "$root"/src/db/*.cpp \
+g++ -O2 -std=c++20 -I"$root/src" "$root/bench/api/db_clients.cpp" "$root"/src/db/*.cpp "$root"/src/text/*.cpp \
   $(pkg-config --cflags --libs libmariadb) -pthread -o "$work/db_clients" || { echo "db_clients did not build"; exit 0; }
 declare -A raw
 yardstick() {  # mode: the database's own throughput through db_clients

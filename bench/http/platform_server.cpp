@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     });
     mux.handle("/plan/", [&page](http::ResponseWriter& w, const http::Request&) { w.write(page); });
     mux.handle("/", [](http::ResponseWriter& w, const http::Request& r) { http::redirect(w, r, "/plan/", 302); });
-    std::string reason = http::listenAndServe(std::string(":") + argv[1],
-                                              [&mux](http::ResponseWriter& w, const http::Request& r) {
-                                                  mux.serve(w, r);
-                                              });
-    std::fprintf(stderr, "%s\n", reason.c_str());
+    const auto served = http::listenAndServe(std::string(":") + argv[1],
+                                             [&mux](http::ResponseWriter& w, const http::Request& r) {
+                                                 mux.serve(w, r);
+                                             });
+    if (!served) std::fprintf(stderr, "%s\n", served.error().c_str());
     return 1;
 }

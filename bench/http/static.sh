@@ -71,7 +71,7 @@ if ! wait_for_port "$PORT"; then
     # stand-in with the same kinds of routes.
     SUBJECT="platform-server (timetable-server did not listen)"
     if ! g++ -std=c++20 -O2 -DNDEBUG -I"$REPO/src" "$REPO/bench/http/platform_server.cpp" \
-            "$BUILD/libtt_http.a" -lboost_url -pthread -o "$TMP/platform-server" 2>"$TMP/cc.log"; then
+            "$BUILD/libtt_http.a" "$BUILD/libtt_text.a" -lboost_url -pthread -o "$TMP/platform-server" 2>"$TMP/cc.log"; then
         say "could not build the stand-in server:"; tail -20 "$TMP/cc.log"; exit 0
     fi
     (cd "$WORK" && exec "$TMP/platform-server" "$PORT" >"$TMP/server.out" 2>"$TMP/server.err") &

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/ascii.hpp"
+
 namespace db::detail {
 namespace {
 
@@ -131,8 +133,7 @@ struct Statement {
                 cellOf[c] = static_cast<int>(fields.size());
             } else {
                 for (std::size_t f = 0; f < fields.size(); ++f) {
-                    if (fields[f].column.size() == name.size() &&
-                        strncasecmp(fields[f].column.data(), name.data(), name.size()) == 0) {
+                    if (ascii::equalsIgnoreCase(fields[f].column, name)) {
                         cellOf[c] = static_cast<int>(f);
                         kind = fields[f].kind;
                         break;
@@ -164,12 +165,9 @@ Connection::~Connection() {
     if (mysql_) mysql_close(handle(mysql_));
 }
 
-std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, const Limits& limits, Error& error) {
+Outcome<std::unique_ptr<Connection>> Connection::connect(const Dsn& dsn, const Limits& limits) {
     MYSQL* m = mysql_init(nullptr);
-    if (!m) {
-        error = errorOf(CR_OUT_OF_MEMORY, "out of memory", "HY000");
-        return nullptr;
-    }
+    if (!m) return errorOf(CR_OUT_OF_MEMORY, "out of memory", "HY000");
     std::unique_ptr<Connection> c(new Connection);
     c->mysql_ = m;
     unsigned protocol = dsn.protocol == Dsn::Protocol::Tcp ? MYSQL_PROTOCOL_TCP : MYSQL_PROTOCOL_SOCKET;
@@ -185,13 +183,9 @@ std::unique_ptr<Connection> Connection::connect(const Dsn& dsn, const Limits& li
     if (!mysql_real_connect(m, tcp ? dsn.host.c_str() : "localhost", dsn.user.c_str(), dsn.password.c_str(),
                             dsn.database.empty() ? nullptr : dsn.database.c_str(), tcp ? dsn.port : 0,
                             tcp ? nullptr : dsn.socket.c_str(), 0)) {
-        error = errorOf(m);
-        return nullptr;
+        return errorOf(m);
     }
-    if (mysql_ping(m) != 0) {
-        error = errorOf(m);
-        return nullptr;
-    }
+    if (mysql_ping(m) != 0) return errorOf(m);
     c->lastUsed = std::chrono::steady_clock::now();
     return c;
 }
@@ -201,19 +195,13 @@ Error Connection::ping() {
     return {};
 }
 
-Statement* Connection::prepare(std::string_view sql, Error& error) {
+Outcome<Statement*> Connection::prepare(std::string_view sql) {
     if (auto it = statements_.find(sql); it != statements_.end()) return it->second.get();
     if (statements_.size() >= kStatementCacheLimit) statements_.clear();
     auto st = std::make_unique<Statement>();
     st->stmt = mysql_stmt_init(handle(mysql_));
-    if (!st->stmt) {
-        error = errorOf(handle(mysql_));
-        return nullptr;
-    }
-    if (mysql_stmt_prepare(st->stmt, sql.data(), sql.size()) != 0) {
-        error = errorOf(st->stmt);
-        return nullptr;
-    }
+    if (!st->stmt) return errorOf(handle(mysql_));
+    if (mysql_stmt_prepare(st->stmt, sql.data(), sql.size()) != 0) return errorOf(st->stmt);
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(st->stmt)) {
         unsigned n = mysql_num_fields(meta);
         MYSQL_FIELD* f = mysql_fetch_fields(meta);
@@ -225,31 +213,30 @@ Statement* Connection::prepare(std::string_view sql, Error& error) {
     return raw;
 }
 
-Statement* Connection::run(std::string_view sql, std::span<const Param> params, Error& error) {
-    Statement* st = prepare(sql, error);
-    if (!st) return nullptr;
+Outcome<Statement*> Connection::run(std::string_view sql, std::span<const Param> params) {
+    auto prepared = prepare(sql);
+    if (!prepared) return prepared;
+    Statement* st = *prepared;
     ParamBinds& pb = tlsParams;
     pb.set(params);
-    if (!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) {
-        error = errorOf(st->stmt);
-        return nullptr;
-    }
+    if (!params.empty() && mysql_stmt_bind_param(st->stmt, pb.binds.data()) != 0) return errorOf(st->stmt);
     // Everything before this point (preparing, binding) never runs the statement;
     // from here on the server may have run it, whatever the client hears back.
     if (mysql_stmt_execute(st->stmt) != 0) {
-        error = errorOf(st->stmt);
+        Error error = errorOf(st->stmt);
         error.sent = true;
         mysql_stmt_reset(st->stmt);
-        return nullptr;
+        return error;
     }
     return st;
 }
 
 Error Connection::select(std::string_view sql, std::span<const Field> fields, std::span<const Param> params,
                          std::string_view extraColumn, RowSink sink, void* context, std::size_t& rows) {
+    auto ran = run(sql, params);
+    if (!ran) return ran.error();
+    Statement* st = *ran;
     Error error;
-    Statement* st = run(sql, params, error);
-    if (!st) return error;
     st->map(fields, extraColumn);
     if (!st->binds.empty() && mysql_stmt_bind_result(st->stmt, st->binds.data()) != 0) {
         error = errorOf(st->stmt);
@@ -302,11 +289,10 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
 }
 
 Error Connection::execute(std::string_view sql, std::span<const Param> params, std::uint64_t* insertId) {
-    Error error;
-    Statement* st = run(sql, params, error);
-    if (!st) return error;
-    if (insertId) *insertId = mysql_stmt_insert_id(st->stmt);
-    return error;
+    auto ran = run(sql, params);
+    if (!ran) return ran.error();
+    if (insertId) *insertId = mysql_stmt_insert_id((*ran)->stmt);
+    return {};
 }
 
 }  // namespace db::detail

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <boost/system/result.hpp>
+
 #include "db/database.hpp"
 #include "db/dsn.hpp"
 #include "db/limits.hpp"
@@ -27,6 +29,10 @@ struct Error {
     bool connectionLost() const;
 };
 
+// A value, or the error that kept it from being made.
+template <class T>
+using Outcome = boost::system::result<T, Error>;
+
 struct Statement;
 
 class Connection {
@@ -37,7 +43,7 @@ public:
 
     // Connects (connect, read and write timeouts from `limits`) and checks the
     // session with a ping.
-    static std::unique_ptr<Connection> connect(const Dsn& dsn, const Limits& limits, Error& error);
+    static Outcome<std::unique_ptr<Connection>> connect(const Dsn& dsn, const Limits& limits);
 
     // One round trip that changes nothing: whether the session still works.
     Error ping();
@@ -52,10 +58,10 @@ public:
 
 private:
     Connection() = default;
-    Statement* prepare(std::string_view sql, Error& error);
-    // Prepares (or reuses) the statement, binds the parameters and executes it;
-    // nullptr with the error when any step fails.
-    Statement* run(std::string_view sql, std::span<const Param> params, Error& error);
+    Outcome<Statement*> prepare(std::string_view sql);
+    // Prepares (or reuses) the statement, binds the parameters and executes it; the
+    // error of the step that failed.
+    Outcome<Statement*> run(std::string_view sql, std::span<const Param> params);
 
     struct Hash {
         using is_transparent = void;

@@ -54,9 +54,9 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
     const auto timeout = std::chrono::seconds(pool->limits().timeoutSeconds);
     bool fresh = false;
     for (int round = 0; round < 2; ++round) {
-        detail::Error error;
-        detail::Lease connection = pool->acquire(error, fresh);
-        if (!connection) return failed(error);
+        auto acquired = pool->acquire(fresh);
+        if (!acquired) return failed(acquired.error());
+        detail::Lease connection = std::move(*acquired);
         if (kind == Kind::write && !fresh && Clock::now() - connection->lastUsed > kWriteCheckAfterIdle) {
             if (detail::Error e = connection->ping(); e.failed()) {
                 connection.markBroken();
@@ -67,7 +67,7 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
         }
         const auto started = Clock::now();
         bool handedRows = false;
-        error = attempt(*connection, handedRows);
+        const detail::Error error = attempt(*connection, handedRows);
         if (!error.failed()) return {};
         if (!error.connectionLost()) return failed(error);  // the lease gives the connection back
         connection.markBroken();
@@ -84,7 +84,7 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
 Database::Database() = default;
 Database::~Database() = default;
 
-std::string Database::open(std::string_view dsnText) {
+boost::system::result<void, std::string> Database::open(std::string_view dsnText) {
     auto limits = limitsFromEnvironment();
     if (!limits) {
         pool_.reset();
@@ -93,22 +93,19 @@ std::string Database::open(std::string_view dsnText) {
     return open(dsnText, *limits);
 }
 
-std::string Database::open(std::string_view dsnText, const Limits& limits) {
+boost::system::result<void, std::string> Database::open(std::string_view dsnText, const Limits& limits) {
     pool_.reset();
     static std::once_flag libraryInit;
     std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });
-    std::string error;
-    Dsn dsn;
-    if (auto parsed = parseDsn(dsnText, error)) dsn = std::move(*parsed);
-    else return error;
-    auto pool = std::make_unique<detail::Pool>(std::move(dsn), limits);
+    auto dsn = parseDsn(dsnText);
+    if (!dsn) return dsn.error();
+    auto pool = std::make_unique<detail::Pool>(std::move(*dsn), limits);
     {
-        detail::Error connectError;
-        auto first = pool->acquire(connectError);  // connects and pings
-        if (!first) return connectError.text;
+        auto first = pool->acquire();  // connects and pings
+        if (!first) return first.error().text;
     }
     pool_ = std::move(pool);
-    return "";
+    return {};
 }
 
 Result<void> Database::select(std::string_view sql, std::span<const detail::Field> fields,

@@ -31,15 +31,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Parses the data source name, makes the pool, pings once. Returns "" on success,
-    // or the error text to print; after a failure the handle is closed for good and
-    // every operation fails at once with Errc::closed ("sql: database is closed").
-    // An empty or unparsable DSN fails too. The text never holds the password.
+    // Parses the data source name, makes the pool, pings once. The error is the text
+    // to print; after a failure the handle is closed for good and every operation
+    // fails at once with Errc::closed ("sql: database is closed"). An empty or
+    // unparsable DSN fails too. The text never holds the password.
     // `limits` bound every wait on the server and on the pool.
-    std::string open(std::string_view dsn, const Limits& limits);
+    boost::system::result<void, std::string> open(std::string_view dsn, const Limits& limits);
     // As above, with the limits of the environment (TIMETABLE_DB_TIMEOUT,
     // TIMETABLE_DB_POOL_WAIT); a malformed setting fails the opening with its message.
-    std::string open(std::string_view dsn);
+    boost::system::result<void, std::string> open(std::string_view dsn);
 
     // Every row of the table in the database's order.
     template <class R>

@@ -4,8 +4,9 @@
 // The last "/" starts the database name, the last "@" before it ends the credentials,
 // the first ":" in them separates user and password (so the password may hold ":",
 // "@" and "/").
+#include <boost/system/result.hpp>
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,8 @@ struct Dsn {
     std::string charset = "utf8mb4";
 };
 
-// Parses `text`; on failure returns nothing and sets `error` to a reason that never
-// repeats the text itself (it may hold the password).
-std::optional<Dsn> parseDsn(std::string_view text, std::string& error);
+// Parses `text`; the error is a reason that never repeats the text itself (it may
+// hold the password).
+boost::system::result<Dsn, std::string> parseDsn(std::string_view text);
 
 }  // namespace db

@@ -1,6 +1,6 @@
 #include "db/layout.hpp"
 
-#include <cctype>
+#include "text/ascii.hpp"
 
 namespace db {
 
@@ -12,12 +12,12 @@ std::string columnName(std::string_view fieldName) {
         out = "id";
         i = 2;
         // "ID" is a word of its own when a capital follows it (IDSpecialty).
-        if (i < fieldName.size() && std::isupper(static_cast<unsigned char>(fieldName[i]))) out += '_';
+        if (i < fieldName.size() && ascii::isUpper(fieldName[i])) out += '_';
     }
     for (; i < fieldName.size(); ++i) {
-        auto c = static_cast<unsigned char>(fieldName[i]);
-        if (std::isupper(c) && i > 0 && std::islower(static_cast<unsigned char>(fieldName[i - 1]))) out += '_';
-        out += static_cast<char>(std::tolower(c));
+        const char c = fieldName[i];
+        if (ascii::isUpper(c) && i > 0 && ascii::isLower(fieldName[i - 1])) out += '_';
+        out += ascii::toLower(c);
     }
     return out;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "db/sql.hpp"
+#include "text/ascii.hpp"
 
 namespace db {
 
@@ -34,11 +34,7 @@ std::string_view recordName() {
 // The table of a record kind: its name in lower case (Group -> group).
 template <class R>
 const std::string& tableName() {
-    static const std::string name = [] {
-        std::string n(recordName<R>());
-        for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return n;
-    }();
+    static const std::string name = ascii::toLower(recordName<R>());
     return name;
 }
 

@@ -23,7 +23,7 @@ void Lease::end() {
     broken_ = false;
 }
 
-Lease Pool::acquire(Error& error, bool fresh) {
+Outcome<Lease> Pool::acquire(bool fresh) {
     {
         std::unique_lock lock(mutex_);
         const auto deadline = std::chrono::steady_clock::now() + limits_.poolWait();
@@ -40,9 +40,7 @@ Lease Pool::acquire(Error& error, bool fresh) {
             if (open_ < kMaxConnections) break;
             if (returned_.wait_until(lock, deadline) == std::cv_status::timeout &&
                 (fresh || idle_.empty()) && open_ >= kMaxConnections) {
-                error.code = static_cast<unsigned>(Errc::poolTimeout);
-                error.text = makeError(Errc::poolTimeout).message();
-                return {};
+                return Error{static_cast<unsigned>(Errc::poolTimeout), makeError(Errc::poolTimeout).message()};
             }
         }
         ++open_;
@@ -59,10 +57,10 @@ Lease Pool::acquire(Error& error, bool fresh) {
             pool->returned_.notify_one();
         }
     } slot{this};
-    auto c = Connection::connect(dsn_, limits_, error);
-    if (!c) return {};
+    auto c = Connection::connect(dsn_, limits_);
+    if (!c) return c.error();
     slot.taken = true;
-    return Lease(this, std::move(c));
+    return Lease(this, std::move(*c));
 }
 
 void Pool::release(std::unique_ptr<Connection> connection) {

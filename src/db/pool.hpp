@@ -52,9 +52,9 @@ public:
     const Limits& limits() const { return limits_; }
 
     // A connection for one operation: an idle one, or a new one while under the cap;
-    // else waits for one to come back, at most the pool wait (then the lease is empty
-    // and `error` says so). `fresh` skips the idle ones.
-    Lease acquire(Error& error, bool fresh = false);
+    // else waits for one to come back, at most the pool wait (then the error is
+    // Errc::poolTimeout). `fresh` skips the idle ones.
+    Outcome<Lease> acquire(bool fresh = false);
 
 private:
     friend class Lease;

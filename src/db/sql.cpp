@@ -1,5 +1,7 @@
 #include "db/sql.hpp"
 
+#include "text/ascii.hpp"
+
 namespace db {
 
 std::string quoteIdentifier(std::string_view name) {
@@ -20,8 +22,7 @@ std::string quoteCondition(std::string_view condition) {
     std::size_t end = start;
     while (end < condition.size()) {
         char c = condition[end];
-        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word) break;
+        if (!ascii::isLetterOrDigit(c) && c != '_') break;
         ++end;
     }
     if (end == start) return std::string(condition);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "http/sniff.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 namespace {
@@ -53,10 +54,7 @@ std::string mimeTypeByExtension(std::string_view filename) {
     if (dot == std::string_view::npos || filename[dot] != '.') return {};
     std::string_view ext = filename.substr(dot);
     if (ext.size() > 8) return {};
-    std::string lower(ext);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = ascii::toLower(ext);
     for (const auto& entry : kTypes) {
         if (entry.extension == lower) return std::string(entry.type);
     }

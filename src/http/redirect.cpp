@@ -2,11 +2,10 @@
 
 #include "http/path.hpp"
 #include "http/url.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 namespace {
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // What a URL parser makes of the target: whether it fails to parse at all, and
 // whether it names a scheme or a host (then it is left as it is).
@@ -26,8 +25,8 @@ TargetShape shapeOf(std::string_view target) {
     std::string_view rest = target;
     for (std::size_t i = 0; i < target.size(); ++i) {
         char c = target[i];
-        if (isLetter(c)) continue;
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
+        if (ascii::isLetter(c)) continue;
+        if (ascii::isDigit(c) || c == '+' || c == '-' || c == '.') {
             if (i == 0) break;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <boost/optional/optional.hpp>
 
 #include "http/request.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 
@@ -32,7 +33,7 @@ private:
     void on_response_impl(int, string_view, int, error_code&) override {}
     void on_field_impl(boost::beast::http::field f, string_view name, string_view value, error_code&) override {
         if (f == boost::beast::http::field::host) ++hosts_;
-        if (f == boost::beast::http::field::expect && boost::beast::iequals(value, "100-continue")) {
+        if (f == boost::beast::http::field::expect && ascii::equalsIgnoreCase(value, "100-continue")) {
             expectContinue_ = true;
         }
         r_.headers.push_back({std::string(name.data(), name.size()), std::string(value.data(), value.size())});

@@ -1,13 +1,10 @@
 #include "http/response_writer.hpp"
 
-#include <strings.h>
+#include "http/header_list.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool isTokenChar(unsigned char c) {
     if (c >= 0x80 || c <= ' ' || c == 0x7F) return false;
@@ -31,8 +28,7 @@ std::string canonicalName(std::string_view name) {
     }
     bool upper = true;
     for (char& c : out) {
-        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = upper ? ascii::toUpper(c) : ascii::toLower(c);
         upper = c == '-';
     }
     return out;
@@ -42,11 +38,11 @@ std::string canonicalName(std::string_view name) {
 
 void ResponseWriter::setHeader(std::string_view name, std::string value) {
     for (auto it = headers_.begin(); it != headers_.end(); ++it) {
-        if (sameName(it->name, name)) {
+        if (sameHeaderName(it->name, name)) {
             it->value = std::move(value);
             // Later duplicates go: the header now has exactly one value.
             for (auto rest = it + 1; rest != headers_.end();) {
-                if (sameName(rest->name, name)) rest = headers_.erase(rest);
+                if (sameHeaderName(rest->name, name)) rest = headers_.erase(rest);
                 else ++rest;
             }
             return;
@@ -60,22 +56,12 @@ void ResponseWriter::addHeader(std::string_view name, std::string value) {
 }
 
 void ResponseWriter::delHeader(std::string_view name) {
-    std::erase_if(headers_, [&](const Header& h) { return sameName(h.name, name); });
+    std::erase_if(headers_, [&](const Header& h) { return sameHeaderName(h.name, name); });
 }
 
-std::string_view ResponseWriter::header(std::string_view name) const {
-    for (const auto& h : headers_) {
-        if (sameName(h.name, name)) return h.value;
-    }
-    return {};
-}
+std::string_view ResponseWriter::header(std::string_view name) const { return headerValue(headers_, name); }
 
-bool ResponseWriter::hasHeader(std::string_view name) const {
-    for (const auto& h : headers_) {
-        if (sameName(h.name, name)) return true;
-    }
-    return false;
-}
+bool ResponseWriter::hasHeader(std::string_view name) const { return findHeader(headers_, name) != nullptr; }
 
 void ResponseWriter::writeHeader(int status) {
     if (status_ == 0) status_ = status;

@@ -29,29 +29,27 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
+// Why a step of listening failed, in the words the caller prints.
+using Step = boost::system::result<void, std::string>;
+
 struct SplitAddress {
     std::string host;
     std::string port;
-    std::string error;
 };
 
-SplitAddress splitHostPort(const std::string& address) {
-    SplitAddress out;
+boost::system::result<SplitAddress, std::string> splitHostPort(const std::string& address) {
+    auto invalid = [&](const char* why) {
+        return boost::system::result<SplitAddress, std::string>(boost::system::in_place_error,
+                                                                "address " + address + ": " + why);
+    };
     std::size_t colon = address.rfind(':');
-    if (colon == std::string::npos) {
-        out.error = "address " + address + ": missing port in address";
-        return out;
-    }
-    out.host = address.substr(0, colon);
-    out.port = address.substr(colon + 1);
+    if (colon == std::string::npos) return invalid("missing port in address");
+    SplitAddress out{address.substr(0, colon), address.substr(colon + 1)};
     if (!out.host.empty() && out.host.front() == '[') {
-        if (out.host.back() != ']') {
-            out.error = "address " + address + ": missing ']' in address";
-            return out;
-        }
+        if (out.host.back() != ']') return invalid("missing ']' in address");
         out.host = out.host.substr(1, out.host.size() - 2);
     } else if (out.host.find(':') != std::string::npos) {
-        out.error = "address " + address + ": too many colons in address";
+        return invalid("too many colons in address");
     }
     return out;
 }
@@ -79,7 +77,8 @@ struct Server::Impl {
         if (spare >= 0) ::close(spare);
     }
 
-    std::string openAndBind(const tcp::endpoint& ep, bool dualStack) {
+    // The error begins with the step that failed: "socket:", "bind:" or "listen:".
+    Step openAndBind(const tcp::endpoint& ep, bool dualStack) {
         error_code ec;
         acceptor.open(ep.protocol(), ec);
         if (ec) return "socket: " + ec.message();
@@ -142,14 +141,14 @@ Server::~Server() {
     impl_->acceptor.close(ec);
 }
 
-ListenResult Server::listen(const std::string& address) {
-    ListenResult result;
+boost::system::result<unsigned short, std::string> Server::listen(const std::string& address) {
     auto fail = [&](const std::string& why) {
-        result.error = "listen tcp " + address + ": " + why;
-        return result;
+        return boost::system::result<unsigned short, std::string>(boost::system::in_place_error,
+                                                                  "listen tcp " + address + ": " + why);
     };
-    SplitAddress split = splitHostPort(address);
-    if (!split.error.empty()) return fail(split.error);
+    const auto splitOrError = splitHostPort(address);
+    if (!splitOrError) return fail(splitOrError.error());
+    const SplitAddress& split = *splitOrError;
 
     unsigned port = 0;
     auto [ptr, perr] = std::from_chars(split.port.data(), split.port.data() + split.port.size(), port);
@@ -158,12 +157,12 @@ ListenResult Server::listen(const std::string& address) {
     }
     const auto portNumber = static_cast<unsigned short>(port);
 
-    std::string why;
+    Step bound;
     if (split.host.empty()) {
         // All local addresses: one IPv6 socket that takes IPv4 too, or IPv4 alone.
-        why = impl_->openAndBind(tcp::endpoint(asio::ip::address_v6::any(), portNumber), true);
-        if (!why.empty() && !impl_->acceptor.is_open() && why.starts_with("socket:")) {
-            why = impl_->openAndBind(tcp::endpoint(asio::ip::address_v4::any(), portNumber), false);
+        bound = impl_->openAndBind(tcp::endpoint(asio::ip::address_v6::any(), portNumber), true);
+        if (!bound && !impl_->acceptor.is_open() && bound.error().starts_with("socket:")) {
+            bound = impl_->openAndBind(tcp::endpoint(asio::ip::address_v4::any(), portNumber), false);
         }
     } else {
         error_code ec;
@@ -180,12 +179,11 @@ ListenResult Server::listen(const std::string& address) {
                 }
             }
         }
-        why = impl_->openAndBind(tcp::endpoint(addr, portNumber), false);
+        bound = impl_->openAndBind(tcp::endpoint(addr, portNumber), false);
     }
-    if (!why.empty()) return fail(why);
+    if (!bound) return fail(bound.error());
     error_code ec;
-    result.port = impl_->acceptor.local_endpoint(ec).port();
-    return result;
+    return impl_->acceptor.local_endpoint(ec).port();
 }
 
 void Server::run() {
@@ -209,12 +207,12 @@ void raiseOpenFileLimit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-std::string listenAndServe(const std::string& address, Handler handler, ServerOptions options) {
+boost::system::result<void, std::string> listenAndServe(const std::string& address, Handler handler,
+                                                        ServerOptions options) {
     Server server(std::move(handler), options);
-    ListenResult listening = server.listen(address);
-    if (!listening.ok()) return listening.error;
+    if (auto listening = server.listen(address); !listening) return listening.error();
     server.run();
-    return "http: Server closed";
+    return {};
 }
 
 }  // namespace http

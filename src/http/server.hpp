@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/system/result.hpp>
+
 #include "http/handler.hpp"
 
 namespace http {
@@ -37,18 +39,13 @@ struct ServerOptions {
 
 // Listens on `address` (":8080", "127.0.0.1:8080", "[::1]:8080") and serves every
 // request with `handler` until the process ends. Returns only when listening fails,
-// with the reason.
-std::string listenAndServe(const std::string& address, Handler handler, ServerOptions options = {});
+// with the reason ("listen tcp :80: bind: Permission denied").
+boost::system::result<void, std::string> listenAndServe(const std::string& address, Handler handler,
+                                                        ServerOptions options = {});
 
 // Raises the process's soft limit of open descriptors to its hard limit, so that
 // the connection cap rather than the descriptor limit bounds the connections.
 void raiseOpenFileLimit();
-
-struct ListenResult {
-    unsigned short port = 0;  // the bound port (useful with ":0")
-    std::string error;        // why listening failed, "" on success
-    bool ok() const { return error.empty(); }
-};
 
 // The server behind listenAndServe, for callers that need the bound port first
 // (tests listen on ":0" and run the server on a thread of their own).
@@ -59,7 +56,8 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    ListenResult listen(const std::string& address);
+    // The bound port (useful with ":0"), or why listening failed.
+    boost::system::result<unsigned short, std::string> listen(const std::string& address);
     // Accepts and serves connections on the calling thread until close() and the
     // end of every open connection.
     void run();

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -23,6 +22,7 @@
 
 #include "http/request_reader.hpp"
 #include "http/wire.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 namespace {
@@ -75,8 +75,8 @@ bool otherHttpVersion(const beast::flat_buffer& buffer) {
     std::size_t eol = data.find("\r\n");
     if (eol == std::string_view::npos || eol < 9) return false;
     std::string_view version = data.substr(eol - 9, 9);
-    return version.starts_with(" HTTP/") && std::isdigit(static_cast<unsigned char>(version[6])) &&
-           version[7] == '.' && std::isdigit(static_cast<unsigned char>(version[8])) && version[6] != '1';
+    return version.starts_with(" HTTP/") && ascii::isDigit(version[6]) && version[7] == '.' &&
+           ascii::isDigit(version[8]) && version[6] != '1';
 }
 
 // One record on standard error, written at once.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/ascii.hpp"
+
 namespace http {
 namespace {
 
@@ -11,15 +13,11 @@ bool isWhitespace(unsigned char c) {
     return c == '\t' || c == '\n' || c == '\x0c' || c == '\r' || c == ' ';
 }
 
-// An HTML tag: compared without regard to case, then a space or '>' must follow.
+// An HTML tag: compared without regard to ASCII case, then a space or '>' must
+// follow.
 bool matchesTag(std::string_view data, std::string_view tag) {
     if (data.size() < tag.size() + 1) return false;
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(tag[i]);
-        unsigned char d = static_cast<unsigned char>(data[i]);
-        if (b >= 'A' && b <= 'Z') d &= 0xDF;
-        if (b != d) return false;
-    }
+    if (!ascii::equalsIgnoreCase(data.substr(0, tag.size()), tag)) return false;
     char next = data[tag.size()];
     return next == ' ' || next == '>';
 }

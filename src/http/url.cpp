@@ -1,19 +1,14 @@
 #include "http/url.hpp"
 
+#include "text/ascii.hpp"
+
 namespace http {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool keptInPath(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    if (ascii::isLetterOrDigit(static_cast<char>(c))) return true;
     switch (c) {
         case '-': case '_': case '.': case '~':
         case '$': case '&': case '+': case ',': case '/': case ':': case ';': case '=': case '@':
@@ -34,10 +29,10 @@ std::optional<std::string> decodePath(std::string_view raw) {
             continue;
         }
         if (i + 2 >= raw.size()) return std::nullopt;
-        int hi = hexValue(raw[i + 1]);
-        int lo = hexValue(raw[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
+        const auto hi = ascii::hexDigitValue(raw[i + 1]);
+        const auto lo = ascii::hexDigitValue(raw[i + 2]);
+        if (!hi || !lo) return std::nullopt;
+        out.push_back(static_cast<char>(*hi * 16 + *lo));
         i += 2;
     }
     return out;

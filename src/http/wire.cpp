@@ -1,23 +1,17 @@
 #include "http/wire.hpp"
 
-#include <strings.h>
-
 #include <ctime>
 #include <optional>
 
+#include "http/header_list.hpp"
 #include "http/http_date.hpp"
 #include "http/redirect.hpp"
 #include "http/sniff.hpp"
 #include "http/url.hpp"
+#include "text/ascii.hpp"
 
 namespace http {
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool validName(std::string_view name) {
     if (name.empty()) return false;
@@ -33,7 +27,7 @@ bool hasCloseToken(std::string_view value) {
         std::string_view token = value.substr(0, comma);
         while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) token.remove_prefix(1);
         while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
-        if (sameName(token, "close")) return true;
+        if (ascii::equalsIgnoreCase(token, "close")) return true;
         if (comma == std::string_view::npos) break;
         value.remove_prefix(comma + 1);
     }
@@ -82,9 +76,8 @@ bool parseTarget(Request& r) {
     if (t.front() != '/') {
         // Absolute form: scheme ":" ["//" authority] path.
         std::size_t i = 0;
-        if (!isLetter(t[0])) return false;
-        while (i < t.size() && (isLetter(t[i]) || (t[i] >= '0' && t[i] <= '9') || t[i] == '+' || t[i] == '-' ||
-                                t[i] == '.')) {
+        if (!ascii::isLetter(t[0])) return false;
+        while (i < t.size() && (ascii::isLetterOrDigit(t[i]) || t[i] == '+' || t[i] == '-' || t[i] == '.')) {
             ++i;
         }
         if (i >= t.size() || t[i] != ':') return false;
@@ -132,17 +125,17 @@ ReplyHead formatReply(const ResponseWriter& w, const Request& r, int minor, bool
     std::string_view handlerLength;
     for (const Header& h : w.headers()) {
         if (!validName(h.name)) continue;
-        if (sameName(h.name, "Content-Length")) {
+        if (sameHeaderName(h.name, "Content-Length")) {
             handlerLength = h.value;
             continue;
         }
-        if (sameName(h.name, "Transfer-Encoding")) continue;
-        if (sameName(h.name, "Content-Type")) {
+        if (sameHeaderName(h.name, "Transfer-Encoding")) continue;
+        if (sameHeaderName(h.name, "Content-Type")) {
             if (status == 304) continue;
             hasType = true;
         }
-        if (sameName(h.name, "Date")) hasDate = true;
-        if (sameName(h.name, "Connection")) {
+        if (sameHeaderName(h.name, "Date")) hasDate = true;
+        if (sameHeaderName(h.name, "Connection")) {
             // Only a request to close is the handler's to make.
             if (!hasCloseToken(h.value)) continue;
             keepAlive = false;

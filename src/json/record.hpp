@@ -31,9 +31,9 @@ struct FieldRef {
 template <class R>
 using Members = boost::describe::describe_members<R, boost::describe::mod_public>;
 
-// Reads the first JSON value of `body` into the fields; returns "" on success or the
-// reason of the failure. Fields must start zero.
-std::string readFields(std::string_view body, std::span<const FieldRef> fields);
+// Reads the first JSON value of `body` into the fields, or gives the reason of the
+// failure. Fields must start zero.
+boost::system::result<void, std::string> readFields(std::string_view body, std::span<const FieldRef> fields);
 
 inline void appendUnsigned(std::string& out, std::uint64_t value) {
     char buf[24];
@@ -65,8 +65,9 @@ boost::system::result<R, std::string> readRecord(std::string_view body) {
                       std::is_same_v<T, std::uint64_t>);
         fields[i++] = detail::FieldRef{D.name, kind, &field};
     });
-    std::string error = detail::readFields(body, std::span(fields, n));
-    if (!error.empty()) return boost::system::result<R, std::string>(boost::system::in_place_error, std::move(error));
+    if (auto read = detail::readFields(body, std::span(fields, n)); !read) {
+        return boost::system::result<R, std::string>(boost::system::in_place_error, read.error());
+    }
     return record;
 }
 

@@ -7,6 +7,7 @@
 #include "json/record.hpp"
 #include "json/surrogates.hpp"
 #include "json/utf8.hpp"
+#include "text/ascii.hpp"
 
 namespace json::detail {
 namespace {
@@ -22,11 +23,10 @@ bool foldedEqual(std::string_view key, std::string_view name) {
     std::size_t k = 0;
     for (char n : name) {
         if (k >= key.size()) return false;
-        auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
-        unsigned char c = static_cast<unsigned char>(key[k]);
-        unsigned char want = static_cast<unsigned char>(upper(static_cast<unsigned char>(n)));
-        if (c < 0x80) {
-            if (upper(c) != want) return false;
+        const char c = key[k];
+        const char want = ascii::toUpper(n);
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (ascii::toUpper(c) != want) return false;
             ++k;
             continue;
         }
@@ -179,7 +179,7 @@ private:
 
 }  // namespace
 
-std::string readFields(std::string_view body, std::span<const FieldRef> fields) {
+boost::system::result<void, std::string> readFields(std::string_view body, std::span<const FieldRef> fields) {
     if (body.empty()) return "empty body";
     // A lone surrogate escape reads as U+FFFD instead of failing the record.
     const std::optional<std::string> repaired = replaceLoneSurrogates(body);
@@ -195,7 +195,7 @@ std::string readFields(std::string_view body, std::span<const FieldRef> fields) 
         if (!parser.handler().reason.empty()) return parser.handler().reason;
         return "malformed JSON: " + ec.message();
     }
-    return "";
+    return {};
 }
 
 }  // namespace json::detail

@@ -3,19 +3,11 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/parse_options.hpp>
 
+#include "text/ascii.hpp"
+
 namespace schedule::decode {
 
-bool keyIs(std::string_view key, std::string_view name) {
-    if (key.size() != name.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(key[i]);
-        unsigned char y = static_cast<unsigned char>(name[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+bool keyIs(std::string_view key, std::string_view name) { return ascii::equalsIgnoreCase(key, name); }
 
 bool text(const boost::json::value& v, std::string& out) {
     if (v.is_null()) return true;

@@ -7,20 +7,12 @@
 #include <cstring>
 
 #include "schedule/files.hpp"
+#include "text/ascii.hpp"
 
 namespace schedule {
 namespace {
 
-bool sameName(const std::string& x, const std::string& y) {
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        char a = x[i], b = y[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
-}
+bool sameName(const std::string& x, const std::string& y) { return ascii::equalsIgnoreCase(x, y); }
 
 std::size_t utf8Length(const std::string& s) {
     std::size_t n = 0;

@@ -20,6 +20,7 @@
 #include "schedule/week_input.hpp"
 #include "schedule/week_workbook.hpp"
 #include "schedule/workbook.hpp"
+#include "text/ascii.hpp"
 
 namespace {
 
@@ -38,17 +39,7 @@ int usage() {
 std::optional<schedule::DayType> parseDay(std::string_view s) {
     if (s.size() == 1 && s[0] >= '0' && s[0] <= '6') return static_cast<schedule::DayType>(s[0] - '0');
     for (int d = 0; d < 7; ++d) {
-        std::string name = schedule::dayName(d);
-        if (name.size() != s.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < s.size() && same; ++i) {
-            char c = s[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            char n = name[i];
-            if (n >= 'A' && n <= 'Z') n = static_cast<char>(n - 'A' + 'a');
-            same = c == n;
-        }
-        if (same) return static_cast<schedule::DayType>(d);
+        if (ascii::equalsIgnoreCase(s, schedule::dayName(d))) return static_cast<schedule::DayType>(d);
     }
     return std::nullopt;
 }

@@ -10,9 +10,9 @@ target=$1
 out=$2
 seconds=${3:-20}
 case "$target" in
-  json_record) sources=("$root"/src/json/*.cpp) ;;
+  json_record) sources=("$root"/src/json/*.cpp "$root"/src/text/*.cpp) ;;
   # Everything of the platform but the server itself (the one file with Beast).
-  http_wire) sources=($(ls "$root"/src/http/*.cpp | grep -v '/server.cpp$')) ;;
+  http_wire) sources=($(ls "$root"/src/http/*.cpp | grep -v '/server.cpp$') "$root"/src/text/*.cpp) ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
 esac
 mkdir -p "$out"

@@ -20,7 +20,7 @@ protected:
         server = new testdb::Server();
         if (server->ready()) {
             database = new db::Database();
-            openError = database->open(server->dsn());
+            if (auto opened = database->open(server->dsn()); !opened) openError = opened.error();
         }
     }
     static void TearDownTestSuite() {
@@ -262,7 +262,7 @@ TEST_F(DbDatabase, ErrorsAreReturnedAndReportedOnceWithoutThePassword) {
 
 TEST_F(DbDatabase, CharsetFromTheDataSourceName) {
     db::Database utf8;
-    ASSERT_EQ(utf8.open(server->dsn("?charset=utf8")), "");
+    ASSERT_TRUE(utf8.open(server->dsn("?charset=utf8")));
     testing::internal::CaptureStdout();
     auto s = utf8.create(api::Subjecttype{0, "\xf0\x9f\x98\x80"});  // MySQL's utf8 holds three bytes at most
     testing::internal::GetCapturedStdout();
@@ -276,7 +276,7 @@ TEST_F(DbDatabase, CharsetFromTheDataSourceName) {
 
 TEST_F(DbDatabase, UnixSocketDataSourceName) {
     db::Database viaSocket;
-    ASSERT_EQ(viaSocket.open(server->socketDsn()), "");
+    ASSERT_TRUE(viaSocket.open(server->socketDsn()));
     EXPECT_TRUE(viaSocket.largestId<api::Teacher>());
 }
 
@@ -294,7 +294,9 @@ TEST_F(DbDatabase, FailedOpenClosesTheHandleForGood) {
     };
     for (const Case& c : cases) {
         db::Database closed;
-        std::string error = closed.open(c.dsn);
+        const auto opened = closed.open(c.dsn);
+        ASSERT_FALSE(opened) << c.name;
+        const std::string& error = opened.error();
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find("secretpw"), std::string::npos) << error;
         testing::internal::CaptureStdout();
@@ -350,28 +352,26 @@ TEST_F(DbDatabase, ConcurrentUseFromManyThreads) {
 // Waiting for a free pooled connection ends at the pool wait; a lease gives its
 // connection back when it ends, and forgets it when marked broken.
 TEST_F(DbDatabase, PoolWaitEndsAndLeasesGiveTheirSlotBack) {
-    std::string error;
-    auto dsn = db::parseDsn(server->dsn(), error);
-    ASSERT_TRUE(dsn) << error;
+    auto dsn = db::parseDsn(server->dsn());
+    ASSERT_TRUE(dsn) << dsn.error();
     db::detail::Pool pool(*dsn, db::Limits{5, 1});
     std::vector<db::detail::Lease> held;
     for (std::size_t i = 0; i < db::detail::Pool::kMaxConnections; ++i) {
-        db::detail::Error e;
-        held.push_back(pool.acquire(e));
-        ASSERT_TRUE(held.back()) << e.text;
+        auto lease = pool.acquire();
+        ASSERT_TRUE(lease) << lease.error().text;
+        held.push_back(std::move(*lease));
     }
-    db::detail::Error e;
-    EXPECT_FALSE(pool.acquire(e));
-    EXPECT_EQ(e.code, static_cast<unsigned>(db::Errc::poolTimeout));
+    auto timedOut = pool.acquire();
+    ASSERT_FALSE(timedOut);
+    EXPECT_EQ(timedOut.error().code, static_cast<unsigned>(db::Errc::poolTimeout));
 
     held.back().markBroken();
     held.pop_back();  // forgotten: its slot is free for a new connection
-    db::detail::Error e2;
-    db::detail::Lease fresh = pool.acquire(e2);
-    ASSERT_TRUE(fresh) << e2.text;
-    fresh.end();  // back to the pool, handed out again
-    db::detail::Error e3;
-    EXPECT_TRUE(pool.acquire(e3)) << e3.text;
+    auto fresh = pool.acquire();
+    ASSERT_TRUE(fresh) << fresh.error().text;
+    fresh->end();  // back to the pool, handed out again
+    auto again = pool.acquire();
+    EXPECT_TRUE(again) << again.error().text;
 }
 
 // A database restart heals by itself: pooled connections that lost their server are
@@ -381,7 +381,7 @@ TEST(DbDatabaseRestart, OperationsWorkAgainAfterTheServerRestarts) {
     testdb::Server server(/*privateInstance=*/true);
     ASSERT_TRUE(server.ready()) << server.error();
     db::Database db;
-    ASSERT_EQ(db.open(server.dsn()), "");
+    ASSERT_TRUE(db.open(server.dsn()));
     ASSERT_TRUE(db.create(api::Attestation{0, "Экзамен", "Э"}));
     // Several pooled connections, each with prepared statements.
     std::vector<std::thread> threads;

@@ -32,9 +32,8 @@ TEST(DbDsn, ParsesTheDataSourceNameForms) {
         {"u:p@tcp(h:1)/t%20t?charset=latin1", "u", "p", P::Tcp, "h", 1, "t t", "latin1"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto dsn = db::parseDsn(c.dsn, error);
-        ASSERT_TRUE(dsn) << c.dsn << ": " << error;
+        auto dsn = db::parseDsn(c.dsn);
+        ASSERT_TRUE(dsn) << c.dsn << ": " << dsn.error();
         EXPECT_EQ(dsn->user, c.user) << c.dsn;
         EXPECT_EQ(dsn->password, c.password) << c.dsn;
         EXPECT_EQ(dsn->protocol, c.protocol) << c.dsn;
@@ -62,10 +61,10 @@ TEST(DbDsn, RejectsUnparsableTextWithoutRepeatingIt) {
         "u:secretpw@tcp(h:1)/tt?charset=%zz",  // bad escape
     };
     for (const char* text : cases) {
-        std::string error;
-        EXPECT_FALSE(db::parseDsn(text, error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-        EXPECT_EQ(error.find("secretpw"), std::string::npos) << error;
+        const auto dsn = db::parseDsn(text);
+        ASSERT_FALSE(dsn) << text;
+        EXPECT_FALSE(dsn.error().empty()) << text;
+        EXPECT_EQ(dsn.error().find("secretpw"), std::string::npos) << dsn.error();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "http/server.hpp"
+#include "text/ascii.hpp"
 
 namespace {
 
@@ -136,9 +137,9 @@ protected:
 
     void start(const std::string& address) {
         server = std::make_unique<http::Server>(testHandler);
-        http::ListenResult listening = server->listen(address);
-        ASSERT_TRUE(listening.ok()) << listening.error;
-        port = listening.port;
+        const auto listening = server->listen(address);
+        ASSERT_TRUE(listening) << listening.error();
+        port = *listening;
         runner = std::thread([this] { server->run(); });
     }
     void stop() {
@@ -378,15 +379,16 @@ TEST(HttpHandlers, RunConcurrently) {
         const bool together = cv.wait_for(guard, std::chrono::seconds(10), [&] { return arrived >= kClients; });
         w.write(together ? "together" : "alone");
     });
-    http::ListenResult listening = server.listen("127.0.0.1:0");
-    ASSERT_TRUE(listening.ok()) << listening.error;
+    const auto listening = server.listen("127.0.0.1:0");
+    ASSERT_TRUE(listening) << listening.error();
+    const unsigned short port = *listening;
     std::thread runner([&] { server.run(); });
 
     std::vector<std::string> replies(kClients);
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&, i] {
-            Client c(AF_INET, listening.port);
+            Client c(AF_INET, port);
             c.send("GET / HTTP/1.1\r\n" + kClose);
             replies[i] = c.readAll();
         });
@@ -403,10 +405,10 @@ TEST(HttpHandlers, RunConcurrently) {
 
 TEST(HttpListen, ReportsWhyListeningFailed) {
     http::Server first([](http::ResponseWriter&, const http::Request&) {});
-    http::ListenResult taken = first.listen("127.0.0.1:0");
-    ASSERT_TRUE(taken.ok());
+    const auto taken = first.listen("127.0.0.1:0");
+    ASSERT_TRUE(taken);
     const std::pair<std::string, const char*> cases[] = {
-        {"127.0.0.1:" + std::to_string(taken.port), "address already in use"},
+        {"127.0.0.1:" + std::to_string(*taken), "address already in use"},
         {"8080", "missing port"},
         {":99999", "invalid port"},
         {":http-alt-x", "invalid port"},
@@ -414,14 +416,15 @@ TEST(HttpListen, ReportsWhyListeningFailed) {
     };
     for (const auto& [address, reason] : cases) {
         http::Server second([](http::ResponseWriter&, const http::Request&) {});
-        http::ListenResult result = second.listen(address);
-        ASSERT_FALSE(result.ok()) << address;
-        std::string lower = result.error;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        EXPECT_NE(lower.find(reason), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find(address), std::string::npos) << result.error;
+        const auto result = second.listen(address);
+        ASSERT_FALSE(result) << address;
+        const std::string lower = ascii::toLower(result.error());
+        EXPECT_NE(lower.find(reason), std::string::npos) << result.error();
+        EXPECT_NE(result.error().find(address), std::string::npos) << result.error();
     }
-    EXPECT_NE(http::listenAndServe("127.0.0.1:" + std::to_string(taken.port), {}), "");
+    const auto served = http::listenAndServe("127.0.0.1:" + std::to_string(*taken), {});
+    ASSERT_FALSE(served);
+    EXPECT_NE(ascii::toLower(served.error()).find("address already in use"), std::string::npos) << served.error();
 }
 
 }  // namespace
