@@ -15,10 +15,10 @@
 #include "api/routes.hpp"
 #include "api/scheduleGenerator.hpp"
 #include "api/week.hpp"
-#include "db/limits.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/connection_settings.hpp"
+#include "settings/database_limits.hpp"
 #include "settings/settings.hpp"
 #include "webPage.hpp"
 
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     // Settings that are set wrong stop the start, before anything is opened.
     const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
     if (!accessRule) return refuseStart(accessRule.error());
-    if (const auto limits = db::limitsFromEnvironment(); !limits) return refuseStart(limits.error());
+    const auto databaseLimits = settings::readDatabaseLimits();
+    if (!databaseLimits) return refuseStart(databaseLimits.error());
     const auto connections = settings::readConnectionSettings();
     if (!connections) return refuseStart(connections.error());
     http::ServerOptions serverOptions;
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
 
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
-    if (const auto opened = settings::DB.open(setting("TIMETABLE_DSN")); !opened) {
+    if (const auto opened = settings::DB.open(setting("TIMETABLE_DSN"), *databaseLimits); !opened) {
         api::consoleLine(opened.error());
     }
     web::setBoardURL(setting("TIMETABLE_BOARD_URL"));

@@ -1,7 +1,6 @@
 #include "api/token.hpp"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <boost/json.hpp>
@@ -11,6 +10,7 @@
 
 #include "api/management.hpp"
 #include "files/whole_file.hpp"
+#include "text/ascii.hpp"
 
 namespace api {
 namespace {
@@ -21,7 +21,7 @@ const boost::json::value* member(const boost::json::object& entry, std::string_v
     const boost::json::value* found = nullptr;
     for (const auto& m : entry) {
         const auto name = m.key();
-        if (name.size() == key.size() && ::strncasecmp(name.data(), key.data(), key.size()) == 0) {
+        if (ascii::equalsIgnoreCase(name, key)) {
             found = &m.value();  // a later duplicate wins, as for the exact key
         }
     }
@@ -32,13 +32,12 @@ using TokenList = boost::system::result<std::vector<token>, std::string>;
 
 TokenList failure(std::string reason) { return TokenList(boost::system::in_place_error, "tokens.json: " + reason); }
 
-// The text member `key` of an entry ("" when missing or null); false when it is no text.
-bool readText(const boost::json::object& entry, std::string_view key, std::string& out) {
+// The text member `key` of an entry ("" when missing or null); nothing when it is no text.
+std::optional<std::string> readText(const boost::json::object& entry, std::string_view key) {
     const auto* value = member(entry, key);
-    if (value == nullptr || value->is_null()) return true;
-    if (!value->is_string()) return false;
-    out = std::string(value->as_string());
-    return true;
+    if (value == nullptr || value->is_null()) return std::string();
+    if (!value->is_string()) return std::nullopt;
+    return std::string(value->as_string());
 }
 
 TokenList parseTokens(std::string_view text) {
@@ -59,10 +58,12 @@ TokenList parseTokens(std::string_view text) {
         if (!item.is_object()) return failure("entry " + std::to_string(index) + " is not an object");
         for (const auto& [key, out] : {std::pair<std::string_view, std::string*>{"Name", &entry.Name},
                                        {"Token", &entry.Token}}) {
-            if (!readText(item.as_object(), key, *out)) {
+            auto text = readText(item.as_object(), key);
+            if (!text) {
                 return failure("entry " + std::to_string(index) + ": member \"" + std::string(key) +
                                "\" is not a text");
             }
+            *out = std::move(*text);
         }
         list.push_back(std::move(entry));
     }

@@ -84,15 +84,6 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
 Database::Database() = default;
 Database::~Database() = default;
 
-boost::system::result<void, std::string> Database::open(std::string_view dsnText) {
-    auto limits = limitsFromEnvironment();
-    if (!limits) {
-        pool_.reset();
-        return limits.error();
-    }
-    return open(dsnText, *limits);
-}
-
 boost::system::result<void, std::string> Database::open(std::string_view dsnText, const Limits& limits) {
     pool_.reset();
     static std::once_flag libraryInit;

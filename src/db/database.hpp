@@ -35,11 +35,8 @@ public:
     // to print; after a failure the handle is closed for good and every operation
     // fails at once with Errc::closed ("sql: database is closed"). An empty or
     // unparsable DSN fails too. The text never holds the password.
-    // `limits` bound every wait on the server and on the pool.
-    boost::system::result<void, std::string> open(std::string_view dsn, const Limits& limits);
-    // As above, with the limits of the environment (TIMETABLE_DB_TIMEOUT,
-    // TIMETABLE_DB_POOL_WAIT); a malformed setting fails the opening with its message.
-    boost::system::result<void, std::string> open(std::string_view dsn);
+    // `limits` bound every wait on the server and on the pool (the defaults when not given).
+    boost::system::result<void, std::string> open(std::string_view dsn, const Limits& limits = {});
 
     // Every row of the table in the database's order.
     template <class R>

@@ -1,15 +1,15 @@
-// The database layer's waiting limits from the environment.
+// The database layer's waiting limits read from the environment.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
-#include "db/error.hpp"
-#include "db/limits.hpp"
+#include "settings/database_limits.hpp"
 
 namespace {
 
-TEST(DbLimits, FromTheEnvironment) {
+TEST(DatabaseLimits, FromTheEnvironment) {
     struct Case {
         const char* timeout;   // nullptr: unset
         const char* poolWait;  // nullptr: unset
@@ -31,7 +31,7 @@ TEST(DbLimits, FromTheEnvironment) {
     for (const Case& c : cases) {
         if (c.timeout) ::setenv("TIMETABLE_DB_TIMEOUT", c.timeout, 1); else ::unsetenv("TIMETABLE_DB_TIMEOUT");
         if (c.poolWait) ::setenv("TIMETABLE_DB_POOL_WAIT", c.poolWait, 1); else ::unsetenv("TIMETABLE_DB_POOL_WAIT");
-        auto limits = db::limitsFromEnvironment();
+        auto limits = settings::readDatabaseLimits();
         const std::string label = std::string(c.timeout ? c.timeout : "unset") + "/" + (c.poolWait ? c.poolWait : "unset");
         if (!c.timeoutSeconds) {
             ASSERT_FALSE(limits) << label;
@@ -45,14 +45,6 @@ TEST(DbLimits, FromTheEnvironment) {
     }
     ::unsetenv("TIMETABLE_DB_TIMEOUT");
     ::unsetenv("TIMETABLE_DB_POOL_WAIT");
-}
-
-TEST(DbError, KeepsTheNumberAndNamesTheLayersOwn) {
-    EXPECT_EQ(db::makeError(1213).value(), 1213);
-    EXPECT_STREQ(db::makeError(1213).category().name(), "mariadb");
-    EXPECT_EQ(db::makeError(db::Errc::closed).message(), "sql: database is closed");
-    EXPECT_EQ(db::makeError(db::Errc::poolTimeout).message(), "timed out waiting for a free database connection");
-    EXPECT_NE(db::makeError(2013).message().find("2013"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "settings/database_limits.hpp"
+
+#include <utility>
+
+#include "settings/whole_number.hpp"
+
+namespace settings {
+
+boost::system::result<db::Limits, std::string> readDatabaseLimits() {
+    db::Limits limits;
+    for (auto [name, target] : {std::pair{"TIMETABLE_DB_TIMEOUT", &limits.timeoutSeconds},
+                                std::pair{"TIMETABLE_DB_POOL_WAIT", &limits.poolWaitSeconds}}) {
+        const auto seconds = wholeNumberSetting(name, *target, db::Limits::kMaxSeconds);
+        if (!seconds) {
+            return {boost::system::in_place_error, std::string(name) + " must be a whole number of seconds from 1 to " +
+                                                       std::to_string(db::Limits::kMaxSeconds)};
+        }
+        *target = static_cast<unsigned>(*seconds);
+    }
+    return limits;
+}
+
+}  // namespace settings
