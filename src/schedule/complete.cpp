@@ -618,8 +618,8 @@ Week Search::week(const std::vector<Place>& places) const {
             row.Teacher = {s.Teacher, s.Teacher};
             row.Cabinet = {cab, cab};
             if (u.t2 >= 0) {
-                row.Teacher[index(SubgroupType::B)] = s.Teacher2;
-                row.Cabinet[index(SubgroupType::B)] = cabinetNames_[static_cast<std::size_t>(p.c2)];
+                row.Teacher[HALF_B] = s.Teacher2;
+                row.Cabinet[HALF_B] = cabinetNames_[static_cast<std::size_t>(p.c2)];
             }
         } else {
             const int h = u.kind - 1;

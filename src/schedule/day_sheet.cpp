@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::uint32_t BLOCK_ROWS = 13;
 
-constexpr std::size_t HALF_A = index(SubgroupType::A), HALF_B = index(SubgroupType::B);
-
 // Subject of a slot: once when both halves agree, otherwise "X (A)\nY (B)".
 std::string subjectText(const std::array<std::string, 2>& p) {
     const std::string& a = p[HALF_A];

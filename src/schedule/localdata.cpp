@@ -7,8 +7,6 @@
 namespace schedule {
 namespace {
 
-constexpr std::size_t HALF_A = index(SubgroupType::A), HALF_B = index(SubgroupType::B);
-
 // Which halves of a group's day table are occupied, as two bit masks: the trial
 // asks this hundreds of times per call. A slot of 11 or more counts as free.
 struct Cells {

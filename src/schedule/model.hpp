@@ -31,6 +31,8 @@ enum class SubjectType : std::uint8_t { THEORETICAL = 0, PRACTICAL = 1 };
 constexpr std::size_t index(DayType d) noexcept { return static_cast<std::size_t>(d); }
 // A half's place in a Row's two-element arrays, A first; ALL has no place.
 constexpr std::size_t index(SubgroupType sg) noexcept { return static_cast<std::size_t>(sg); }
+inline constexpr std::size_t HALF_A = index(SubgroupType::A);
+inline constexpr std::size_t HALF_B = index(SubgroupType::B);
 // The day after d, Saturday wrapping round to Sunday.
 constexpr DayType nextDay(DayType d) noexcept { return static_cast<DayType>((index(d) + 1) % 7); }
 

@@ -88,9 +88,9 @@ TEST(CompleteMode, DoubleLessonOfASplitGroupHoldsBothTeachersAndTwoRooms) {
     for (const DayList& day : w)
         for (const Schedule& rec : day)
             for (const Row& row : rec.Table)
-                if (row.Subject[index(SubgroupType::A)] == "Pair") {
+                if (row.Subject[HALF_A] == "Pair") {
                     ++rows;
-                    EXPECT_EQ(row.Subject[index(SubgroupType::B)], "Pair");
+                    EXPECT_EQ(row.Subject[HALF_B], "Pair");
                     EXPECT_EQ(row.Teacher, (std::array<std::string, 2>{"T1", "T2"}));
                     EXPECT_EQ(row.Cabinet, (std::array<std::string, 2>{"C1", "C2"}));
                 }

@@ -28,7 +28,7 @@ Generator weekGenerator(DayType day) {
 bool hasLessons(const DayList& day) {
     for (const Schedule& s : day)
         for (const Row& r : s.Table)
-            if (!r.Subject[index(SubgroupType::A)].empty() || !r.Subject[index(SubgroupType::B)].empty()) return true;
+            if (!r.Subject[HALF_A].empty() || !r.Subject[HALF_B].empty()) return true;
     return false;
 }
 
