@@ -29,7 +29,7 @@ schedule::Subject subject(std::size_t g, std::size_t s, std::size_t groups) {
 
 schedule::Generator college(std::size_t groups) {
     schedule::Generator gen;
-    gen.Day = schedule::MONDAY;
+    gen.Day = schedule::DayType::MONDAY;
     gen.Groups.emplace();
     gen.Teachers.emplace();
     for (std::size_t g = 0; g < groups; ++g) {

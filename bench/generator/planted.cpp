@@ -13,7 +13,8 @@ constexpr int SLOTS = static_cast<int>(schedule::NUM_TABLES);
 constexpr std::uint64_t SEMESTER_WEEKS = 16;
 
 bool usable(int d, int s) {
-    if (d == schedule::WEDNESDAY || d == schedule::SATURDAY) return s <= 3 || s >= 6;
+    const auto day = static_cast<schedule::DayType>(d);
+    if (day == schedule::DayType::WEDNESDAY || day == schedule::DayType::SATURDAY) return s <= 3 || s >= 6;
     return s <= 6;
 }
 

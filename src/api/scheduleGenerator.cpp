@@ -11,7 +11,7 @@ void Generate(http::ResponseWriter& w, const http::Request& r) {
 
     // Every request reads the files again and starts a fresh generator on Monday.
     schedule::Generator g;
-    g.Day = schedule::MONDAY;
+    g.Day = schedule::DayType::MONDAY;
     g.Debug = false;
     g.Groups = schedule::ReadGroups("input/groups.json");
     g.Teachers = schedule::ReadTeachers("input/teachers.json");

@@ -40,7 +40,8 @@ constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_WINDOW = 8, W_SPREAD
 
 bool usable(int d, int s) {
     if (d < 1 || d > 6 || s < 0 || s >= SLOTS) return false;
-    if (d == WEDNESDAY || d == SATURDAY) return s <= 3 || s >= 6;
+    const auto day = static_cast<DayType>(d);
+    if (day == DayType::WEDNESDAY || day == DayType::SATURDAY) return s <= 3 || s >= 6;
     return s <= 6;
 }
 
@@ -617,8 +618,8 @@ Week Search::week(const std::vector<Place>& places) const {
             row.Teacher = {s.Teacher, s.Teacher};
             row.Cabinet = {cab, cab};
             if (u.t2 >= 0) {
-                row.Teacher[B] = s.Teacher2;
-                row.Cabinet[B] = cabinetNames_[static_cast<std::size_t>(p.c2)];
+                row.Teacher[HALF_B] = s.Teacher2;
+                row.Cabinet[HALF_B] = cabinetNames_[static_cast<std::size_t>(p.c2)];
             }
         } else {
             const int h = u.kind - 1;

@@ -12,18 +12,22 @@ constexpr std::uint32_t BLOCK_ROWS = 13;
 
 // Subject of a slot: once when both halves agree, otherwise "X (A)\nY (B)".
 std::string subjectText(const std::array<std::string, 2>& p) {
-    if (p[A] == p[B]) return p[A];
+    const std::string& a = p[HALF_A];
+    const std::string& b = p[HALF_B];
+    if (a == b) return a;
     std::string s;
-    if (!p[A].empty()) s = p[A] + " (A)";
-    if (!p[B].empty()) s += "\n" + p[B] + " (B)";
+    if (!a.empty()) s = a + " (A)";
+    if (!b.empty()) s += "\n" + b + " (B)";
     return s;
 }
 
 // Teacher or cabinet of a slot: once when both halves agree, otherwise one per line.
 std::string pairText(const std::array<std::string, 2>& p) {
-    if (p[A] == p[B]) return p[A];
-    std::string s = p[A];
-    if (!p[B].empty()) s += "\n" + p[B];
+    const std::string& a = p[HALF_A];
+    const std::string& b = p[HALF_B];
+    if (a == b) return a;
+    std::string s = a;
+    if (!b.empty()) s += "\n" + b;
     return s;
 }
 
@@ -60,7 +64,8 @@ void fillDaySheet(Sheet& sheet, const DayList& day) {
 }
 
 std::string Generator::WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const {
-    const int shown = Day == SUNDAY ? SATURDAY : static_cast<int>(Day) - 1;
+    // Day has moved on already: the sheet is named after the day just generated.
+    const DayType shown = Day == DayType::SUNDAY ? DayType::SATURDAY : static_cast<DayType>(index(Day) - 1);
     std::string err = wb.addSheet(dayName(shown) + "-" + std::to_string(number));
     if (!err.empty()) return err;
     fillDaySheet(wb.last(), day);

@@ -56,7 +56,7 @@ DayList& sortSchedule(DayList& list) {
     return list;
 }
 
-SubgroupType RandSubgroup() { return randomUpTo(1) == 0 ? A : B; }
+SubgroupType RandSubgroup() { return randomUpTo(1) == 0 ? SubgroupType::A : SubgroupType::B; }
 
 void Generator::debugLine(const Group& g, const Subject& s, std::string_view message) const {
     if (!Debug) return;
@@ -93,7 +93,7 @@ private:
 DayList Generator::Generate(const Week* templ) {
     static GroupMap noGroups;
     std::vector<Group*> groups = getGroups(Groups ? *Groups : noGroups);
-    const DayList* templt = templ != nullptr && Day < templ->size() ? &(*templ)[Day] : nullptr;
+    const DayList* templt = templ != nullptr && index(Day) < templ->size() ? &(*templ)[index(Day)] : nullptr;
 
     DayList day;
     day.reserve(groups.size());
@@ -103,7 +103,7 @@ DayList Generator::Generate(const Week* templ) {
         Schedule table = NewSchedule(g->Name);
         getSubjects(g->Subjects, subjects);
         Subgroup countl;
-        if (Day == SUNDAY) {
+        if (Day == DayType::SUNDAY) {
             day.push_back(std::move(table));
             for (Subject* s : subjects) s->WeekLessons = {s->SaveWeek, s->SaveWeek};
             continue;
@@ -124,25 +124,25 @@ DayList Generator::Generate(const Week* templ) {
             };
             if (haveTheoreticalLessons(*s)) {
                 debugLine(*g, *s, ": not splited THEORETICAL;");
-                place(ALL, THEORETICAL);
+                place(SubgroupType::ALL, SubjectType::THEORETICAL);
             } else if (!split) {
                 debugLine(*g, *s, ": not splited PRACTICAL;");
-                place(ALL, PRACTICAL);
-            } else if (RandSubgroup() == A) {
+                place(SubgroupType::ALL, SubjectType::PRACTICAL);
+            } else if (RandSubgroup() == SubgroupType::A) {
                 debugLine(*g, *s, ": splited (A -> B);");
-                place(A, PRACTICAL);
-                place(B, PRACTICAL);
+                place(SubgroupType::A, SubjectType::PRACTICAL);
+                place(SubgroupType::B, SubjectType::PRACTICAL);
             } else {
                 debugLine(*g, *s, ": splited (B -> A);");
-                place(B, PRACTICAL);
-                place(A, PRACTICAL);
+                place(SubgroupType::B, SubjectType::PRACTICAL);
+                place(SubgroupType::A, SubjectType::PRACTICAL);
             }
         }
         day.push_back(std::move(table));
     }
     Reserved.Teachers = ReservationMap{};
     Reserved.Cabinets = ReservationMap{};
-    Day = static_cast<DayType>((static_cast<std::uint8_t>(Day) + 1) % 7);
+    Day = nextDay(Day);
     sortSchedule(day);
     return day;
 }

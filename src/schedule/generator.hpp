@@ -14,7 +14,7 @@ class Workbook;
 
 class Generator {
 public:
-    DayType Day = MONDAY;
+    DayType Day = DayType::MONDAY;
     bool Debug = false;
     std::optional<GroupMap> Groups;      // nullopt: no input file could be read
     std::optional<TeacherMap> Teachers;  // nullopt: no input file could be read

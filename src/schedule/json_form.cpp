@@ -212,7 +212,7 @@ bool unpackGenerator(const bj::value& v, Generator& g) {
         std::string_view k = m.key();
         const bj::value& x = m.value();
         if (keyIs(k, "Day")) {
-            std::uint64_t day = g.Day;
+            std::uint64_t day = index(g.Day);
             if (!decode::count(x, day) || day > 255) return false;
             g.Day = static_cast<DayType>(day);
         } else if (keyIs(k, "Debug")) {
@@ -261,7 +261,7 @@ void appendDayList(std::string& out, const DayList& day) {
         if (!firstRecord) out += ',';
         firstRecord = false;
         out += "{\"Day\":";
-        appendNumber(out, s.Day);
+        appendNumber(out, index(s.Day));
         out += ",\"Group\":";
         ::json::appendString(out, s.Group);
         out += ",\"Table\":";
@@ -308,7 +308,7 @@ std::string weekJSON(const Week& week) {
 std::string packJSON(const Generator& g) {
     Indented w;
     w.open('{');
-    w.key("Day"), w.number(g.Day);
+    w.key("Day"), w.number(index(g.Day));
     w.key("Debug"), w.boolean(g.Debug);
     w.key("Groups");
     if (!g.Groups) {

@@ -14,8 +14,8 @@ struct Cells {
 
     explicit Cells(const Schedule& t) {
         for (std::size_t i = 0; i < t.Table.size() && i < NUM_TABLES; ++i) {
-            if (!t.Table[i].Subject[A].empty()) maskA |= 1u << i;
-            if (!t.Table[i].Subject[B].empty()) maskB |= 1u << i;
+            if (!t.Table[i].Subject[HALF_A].empty()) maskA |= 1u << i;
+            if (!t.Table[i].Subject[HALF_B].empty()) maskB |= 1u << i;
         }
     }
     bool a(std::size_t i) const { return i < NUM_TABLES && ((maskA >> i) & 1u); }
@@ -24,10 +24,10 @@ struct Cells {
     bool both(std::size_t i) const { return a(i) && b(i); }
     bool half(std::size_t i) const { return a(i) != b(i); }
     bool free(std::size_t i) const { return !a(i) && !b(i); }
-    bool own(SubgroupType sg, std::size_t i) const { return sg == A ? a(i) : b(i); }
-    bool other(SubgroupType sg, std::size_t i) const { return sg == A ? b(i) : a(i); }
+    bool own(SubgroupType sg, std::size_t i) const { return sg == SubgroupType::A ? a(i) : b(i); }
+    bool other(SubgroupType sg, std::size_t i) const { return sg == SubgroupType::A ? b(i) : a(i); }
     bool reserved(SubgroupType sg, std::size_t i) const {
-        return sg == A ? a(i) : sg == B ? b(i) : both(i);
+        return sg == SubgroupType::A ? a(i) : sg == SubgroupType::B ? b(i) : both(i);
     }
     // A half becomes occupied when a non-empty subject text is written to it.
     void mark(std::size_t i, bool halfA, bool halfB) {
@@ -45,8 +45,8 @@ void countDown(std::uint64_t& v) {
 
 bool Generator::isLimitLessons(SubgroupType sg, const Subgroup& countl) {
     switch (sg) {
-        case A: return countl.A >= MAX_COUNT_LESSONS_IN_DAY;
-        case B: return countl.B >= MAX_COUNT_LESSONS_IN_DAY;
+        case SubgroupType::A: return countl.A >= MAX_COUNT_LESSONS_IN_DAY;
+        case SubgroupType::B: return countl.B >= MAX_COUNT_LESSONS_IN_DAY;
         default: return countl.A >= MAX_COUNT_LESSONS_IN_DAY && countl.B >= MAX_COUNT_LESSONS_IN_DAY;
     }
 }
@@ -55,16 +55,16 @@ bool Generator::haveTheoreticalLessons(const Subject& s) { return s.Theory > 0; 
 
 bool Generator::havePracticalLessons(SubgroupType sg, const Subject& s) {
     switch (sg) {
-        case A: return s.Practice.A > 0;
-        case B: return s.Practice.B > 0;
+        case SubgroupType::A: return s.Practice.A > 0;
+        case SubgroupType::B: return s.Practice.B > 0;
         default: return s.Practice.A > 0 || s.Practice.B > 0;
     }
 }
 
 bool Generator::notHaveWeekLessons(SubgroupType sg, const Subject& s) {
     switch (sg) {
-        case A: return s.WeekLessons.A == 0;
-        case B: return s.WeekLessons.B == 0;
+        case SubgroupType::A: return s.WeekLessons.A == 0;
+        case SubgroupType::B: return s.WeekLessons.B == 0;
         default: return s.WeekLessons.A == 0 && s.WeekLessons.B == 0;
     }
 }
@@ -158,7 +158,7 @@ public:
     Pass(Generator& gen, SubgroupType sg, SubjectType st, const Group& group, Subject& subject, Schedule& table,
          Subgroup& countl, const DayList* templt, TrialFacts& facts)
         : gen_(gen), sg_(sg), st_(st), group_(group), subject_(subject), table_(table), countl_(countl),
-          templt_(templt), facts_(facts), cells_(table), whole_(sg == ALL),
+          templt_(templt), facts_(facts), cells_(table), whole_(sg == SubgroupType::ALL),
           blocked_(gen.inBlocked(subject.Teacher)) {}
 
     void run() {
@@ -199,8 +199,8 @@ private:
     // 1. Stop conditions.
     Outcome stopConditions() const {
         if (isLimitLessons(sg_, countl_)) return END_PASS;
-        if (st_ == THEORETICAL && !haveTheoreticalLessons(subject_)) return END_PASS;
-        if (st_ == PRACTICAL && !havePracticalLessons(sg_, subject_)) return END_PASS;
+        if (st_ == SubjectType::THEORETICAL && !haveTheoreticalLessons(subject_)) return END_PASS;
+        if (st_ == SubjectType::PRACTICAL && !havePracticalLessons(sg_, subject_)) return END_PASS;
         if (blocked_ || notHaveWeekLessons(sg_, subject_)) return END_PASS;
         return GO_ON;
     }
@@ -312,14 +312,14 @@ private:
                                 [&](const Schedule& s) { return s.Group == group_.Name; });
         if (rec == templt_->end() || lesson_ >= rec->Table.size()) return GO_ON;
         const Row& r = rec->Table[lesson_];
-        if (r.Subject[A].empty() && r.Subject[B].empty() && !cells_.half(lesson_)) return NEXT_STEP;
+        if (r.Subject[HALF_A].empty() && r.Subject[HALF_B].empty() && !cells_.half(lesson_)) return NEXT_STEP;
         return GO_ON;
     }
 
     // 7. Day of the week: slots 0-6 on most days; 4 and 5 stay empty on
     // Wednesday and Saturday, which may run up to slot 10.
     Outcome keepToTheDay() const {
-        const bool longDay = gen_.Day == WEDNESDAY || gen_.Day == SATURDAY;
+        const bool longDay = gen_.Day == DayType::WEDNESDAY || gen_.Day == DayType::SATURDAY;
         if (!longDay && lesson_ >= 7) return END_PASS;
         if (longDay && (lesson_ == 4 || lesson_ == 5)) return NEXT_STEP;
         return GO_ON;
@@ -361,12 +361,12 @@ private:
         gen_.cabinetToReserved(cabinet_->Name)[l] = true;
         countDownLessons();
         const bool named = !subject_.Name.empty();
-        cells_.mark(l, named && sg_ != B, named && sg_ != A);
+        cells_.mark(l, named && sg_ != SubgroupType::B, named && sg_ != SubgroupType::A);
         Row& row = table_.Table[l];
         if (!whole_) {
-            row.Subject[sg_] = subject_.Name;
-            row.Teacher[sg_] = subject_.Teacher;
-            row.Cabinet[sg_] = cabinet_->Name;
+            row.Subject[index(sg_)] = subject_.Name;
+            row.Teacher[index(sg_)] = subject_.Teacher;
+            row.Cabinet[index(sg_)] = cabinet_->Name;
             return;
         }
         row.Subject = {subject_.Name, subject_.Name};
@@ -375,20 +375,20 @@ private:
         if (facts_.twoTeachers) {
             facts_.second.list()[l] = true;
             gen_.cabinetToReserved(cabinet2_->Name)[l] = true;
-            row.Teacher[B] = subject_.Teacher2;
-            row.Cabinet[B] = cabinet2_->Name;
+            row.Teacher[HALF_B] = subject_.Teacher2;
+            row.Cabinet[HALF_B] = cabinet2_->Name;
         }
     }
 
     // 10.2 The subject's counts and the group's lessons of the day.
     void countDownLessons() {
         switch (sg_) {
-            case A:
+            case SubgroupType::A:
                 countDown(subject_.WeekLessons.A);
                 countDown(subject_.Practice.A);
                 ++countl_.A;
                 break;
-            case B:
+            case SubgroupType::B:
                 countDown(subject_.WeekLessons.B);
                 countDown(subject_.Practice.B);
                 ++countl_.B;
@@ -398,7 +398,7 @@ private:
                 countDown(subject_.WeekLessons.B);
                 ++countl_.A;
                 ++countl_.B;
-                if (st_ == THEORETICAL) {
+                if (st_ == SubjectType::THEORETICAL) {
                     countDown(subject_.Theory);
                 } else {
                     countDown(subject_.Practice.A);

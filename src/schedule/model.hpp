@@ -21,11 +21,20 @@ inline constexpr double ROW_H = 30;
 inline constexpr double COL_W = 30;
 inline constexpr double COL_W_CAB = 10;
 
-enum DayType : std::uint8_t {
+enum class DayType : std::uint8_t {
     SUNDAY = 0, MONDAY = 1, TUESDAY = 2, WEDNESDAY = 3, THURSDAY = 4, FRIDAY = 5, SATURDAY = 6,
 };
-enum SubgroupType : std::uint8_t { A = 0, B = 1, ALL = 2 };
-enum SubjectType : std::uint8_t { THEORETICAL = 0, PRACTICAL = 1 };
+enum class SubgroupType : std::uint8_t { A = 0, B = 1, ALL = 2 };
+enum class SubjectType : std::uint8_t { THEORETICAL = 0, PRACTICAL = 1 };
+
+// A day's number is its place in a Week and its form in the stored files.
+constexpr std::size_t index(DayType d) noexcept { return static_cast<std::size_t>(d); }
+// A half's place in a Row's two-element arrays, A first; ALL has no place.
+constexpr std::size_t index(SubgroupType sg) noexcept { return static_cast<std::size_t>(sg); }
+inline constexpr std::size_t HALF_A = index(SubgroupType::A);
+inline constexpr std::size_t HALF_B = index(SubgroupType::B);
+// The day after d, Saturday wrapping round to Sunday.
+constexpr DayType nextDay(DayType d) noexcept { return static_cast<DayType>((index(d) + 1) % 7); }
 
 struct Subgroup {
     std::uint64_t A = 0;
@@ -71,7 +80,7 @@ using GroupMap = std::map<std::string, Group, std::less<>>;
 using TeacherMap = std::map<std::string, Teacher, std::less<>>;
 using BlockedMap = std::map<std::string, bool, std::less<>>;
 
-// One slot of a group's day table; index A then B.
+// One slot of a group's day table; each pair holds half A then half B.
 struct Row {
     std::array<std::string, 2> Subject;
     std::array<std::string, 2> Teacher;
@@ -81,7 +90,7 @@ struct Row {
 
 // One group's timetable for one day; Table always has NUM_TABLES rows.
 struct Schedule {
-    DayType Day = SUNDAY;
+    DayType Day = DayType::SUNDAY;
     std::string Group;
     std::vector<Row> Table;
     bool operator==(const Schedule&) const = default;

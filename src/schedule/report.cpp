@@ -689,7 +689,8 @@ void list(std::string& out, const char* key, const std::vector<T>& items, F writ
 
 bool usableSlot(int day, std::size_t slot) {
     if (day <= 0 || day > 6 || slot >= NUM_TABLES) return false;
-    if (day == WEDNESDAY || day == SATURDAY) return slot <= 3 || slot >= 6;
+    const auto d = static_cast<DayType>(day);
+    if (d == DayType::WEDNESDAY || d == DayType::SATURDAY) return slot <= 3 || slot >= 6;
     return slot <= 6;
 }
 

@@ -13,7 +13,7 @@ Week Generator::Template() const {
     std::string file;
     if (Debug) std::tie(wb, file) = CreateXLSX("output/template.xlsx");
 
-    const int start = copy.Day;
+    const int start = static_cast<int>(index(copy.Day));
     for (int i = start; i < start + 7; ++i) {
         DayList day = copy.Generate();
         if (Debug && wb) copy.WriteXLSX(*wb, file, day, i);  // a failed save keeps the last good file

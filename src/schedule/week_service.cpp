@@ -25,7 +25,7 @@ GeneratedWeek generateWeek(const WeekInput& input, WeekMode mode, std::uint64_t 
     } else {
         PrivateRandom draws(seed);
         Generator g;
-        g.Day = MONDAY;
+        g.Day = DayType::MONDAY;
         g.Groups = input.Groups;
         g.Teachers = input.Teachers;
         g.Blocked = input.Blocked;

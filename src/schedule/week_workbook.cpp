@@ -47,10 +47,10 @@ Result<std::string> fail(std::string why) { return Result<std::string>(boost::sy
 
 Workbook weekWorkbook(const Week& week, const Report* report) {
     Workbook wb;
-    for (int d = MONDAY; d <= SATURDAY; ++d) {
-        wb.addSheet(dayName(d) + "-" + std::to_string(d));
+    for (std::size_t d = index(DayType::MONDAY); d <= index(DayType::SATURDAY); ++d) {
+        wb.addSheet(dayName(static_cast<DayType>(d)) + "-" + std::to_string(d));
         static const DayList none;
-        fillDaySheet(wb.last(), static_cast<std::size_t>(d) < week.size() ? week[static_cast<std::size_t>(d)] : none);
+        fillDaySheet(wb.last(), d < week.size() ? week[d] : none);
     }
     if (report != nullptr) {
         wb.addSheet("Отчёт");

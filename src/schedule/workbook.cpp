@@ -90,10 +90,10 @@ std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& fi
     return {std::move(wb), file};
 }
 
-std::string dayName(int day) {
+std::string dayName(DayType day) {
     static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
-    return day >= 0 && day < 7 ? names[day] : "";
+    return index(day) < 7 ? names[index(day)] : "";
 }
 
 }  // namespace schedule

@@ -48,8 +48,8 @@ private:
 // when it cannot be saved.
 std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file);
 
-// The day name of a day number ("Monday" for 1), "" for any other number.
-std::string dayName(int day);
+// The English name of a day ("Monday"), "" for a number past Saturday.
+std::string dayName(DayType day);
 
 // Fills a day sheet: groups three to a row block, each with subject, teacher
 // and cabinet columns and one row per slot.

@@ -39,7 +39,8 @@ int usage() {
 std::optional<schedule::DayType> parseDay(std::string_view s) {
     if (s.size() == 1 && s[0] >= '0' && s[0] <= '6') return static_cast<schedule::DayType>(s[0] - '0');
     for (int d = 0; d < 7; ++d) {
-        if (ascii::equalsIgnoreCase(s, schedule::dayName(d))) return static_cast<schedule::DayType>(d);
+        const auto day = static_cast<schedule::DayType>(d);
+        if (ascii::equalsIgnoreCase(s, schedule::dayName(day))) return day;
     }
     return std::nullopt;
 }
@@ -72,7 +73,7 @@ bool printOut(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::string groups = "input/groups.json", teachers = "input/teachers.json", out, reportOut, workbook;
-    schedule::DayType start = schedule::MONDAY;
+    schedule::DayType start = schedule::DayType::MONDAY;
     std::optional<std::uint64_t> seed;
     bool debug = false, complete = false, report = false;
     double budget = 2.0;

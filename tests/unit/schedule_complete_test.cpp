@@ -88,9 +88,9 @@ TEST(CompleteMode, DoubleLessonOfASplitGroupHoldsBothTeachersAndTwoRooms) {
     for (const DayList& day : w)
         for (const Schedule& rec : day)
             for (const Row& row : rec.Table)
-                if (row.Subject[A] == "Pair") {
+                if (row.Subject[HALF_A] == "Pair") {
                     ++rows;
-                    EXPECT_EQ(row.Subject[B], "Pair");
+                    EXPECT_EQ(row.Subject[HALF_B], "Pair");
                     EXPECT_EQ(row.Teacher, (std::array<std::string, 2>{"T1", "T2"}));
                     EXPECT_EQ(row.Cabinet, (std::array<std::string, 2>{"C1", "C2"}));
                 }
@@ -105,7 +105,7 @@ TEST(CompleteMode, SameSeedSameWeekAndEveryDayListed) {
     for (std::size_t d = 0; d < 7; ++d) {
         ASSERT_EQ(w[d].size(), 2u);
         EXPECT_EQ(w[d][0].Group, "A");
-        EXPECT_EQ(w[d][0].Day, d);
+        EXPECT_EQ(index(w[d][0].Day), d);
         EXPECT_EQ(w[d][0].Table.size(), NUM_TABLES);
     }
     for (const Row& row : w[0][0].Table) EXPECT_EQ(row, Row{});

@@ -36,9 +36,9 @@ Generator emptyGenerator(DayType day) {
 }
 
 // The first slot whose half `h` holds a lesson, or -1.
-int firstSlot(const Schedule& s, int h) {
+int firstSlot(const Schedule& s, SubgroupType h) {
     for (std::size_t i = 0; i < s.Table.size(); ++i)
-        if (!s.Table[i].Subject[h].empty()) return static_cast<int>(i);
+        if (!s.Table[i].Subject[index(h)].empty()) return static_cast<int>(i);
     return -1;
 }
 
@@ -47,7 +47,7 @@ const Schedule& recordOf(const DayList& day, const std::string& group) {
 }
 
 TEST(DayGeneration, SundayRefillsWeekCountersAndPlacesNothing) {
-    Generator g = emptyGenerator(SUNDAY);
+    Generator g = emptyGenerator(DayType::SUNDAY);
     addGroup(g, "G1", 20, {subjectNamed("S1", "T1", 4, 4, 3), subjectNamed("S2", "T2", 0, 4, 5)});
     addGroup(g, "G2", 10, {subjectNamed("S1", "T1", 4, 4, 2)});
     for (auto& [name, group] : *g.Groups)
@@ -57,7 +57,7 @@ TEST(DayGeneration, SundayRefillsWeekCountersAndPlacesNothing) {
 
     ASSERT_EQ(day.size(), 2u);
     for (const Schedule& s : day) {
-        EXPECT_EQ(s.Day, SUNDAY);
+        EXPECT_EQ(s.Day, DayType::SUNDAY);
         EXPECT_EQ(s.Table, std::vector<Row>(NUM_TABLES));
     }
     for (auto& [name, group] : *g.Groups)
@@ -65,13 +65,13 @@ TEST(DayGeneration, SundayRefillsWeekCountersAndPlacesNothing) {
             EXPECT_EQ(s.WeekLessons, (Subgroup{s.SaveWeek, s.SaveWeek})) << name << " " << sn;
             EXPECT_EQ(s.Theory, name == "G1" && sn == "S2" ? 0u : 4u);  // nothing counted down
         }
-    EXPECT_EQ(g.Day, MONDAY);
+    EXPECT_EQ(g.Day, DayType::MONDAY);
 }
 
 TEST(DayGeneration, DayAdvancesAndReservationsAreCleared) {
     struct Case {
         DayType from, to;
-    } cases[] = {{MONDAY, TUESDAY}, {FRIDAY, SATURDAY}, {SATURDAY, SUNDAY}, {SUNDAY, MONDAY}};
+    } cases[] = {{DayType::MONDAY, DayType::TUESDAY}, {DayType::FRIDAY, DayType::SATURDAY}, {DayType::SATURDAY, DayType::SUNDAY}, {DayType::SUNDAY, DayType::MONDAY}};
     for (const Case& c : cases) {
         Generator g = emptyGenerator(c.from);
         addGroup(g, "G1", 10, {subjectNamed("S1", "T1", 4, 0, 4)});
@@ -85,15 +85,15 @@ TEST(DayGeneration, DayAdvancesAndReservationsAreCleared) {
 
 TEST(DayGeneration, WithoutGroupsTheDayIsEmpty) {
     Generator g;
-    g.Day = MONDAY;
+    g.Day = DayType::MONDAY;
     EXPECT_TRUE(g.Generate().empty());
-    EXPECT_EQ(g.Day, TUESDAY);
+    EXPECT_EQ(g.Day, DayType::TUESDAY);
 }
 
 TEST(DayGeneration, SortedByGroupNameBytes) {
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         reseedRandom(seed);
-        Generator g = emptyGenerator(MONDAY);
+        Generator g = emptyGenerator(DayType::MONDAY);
         for (const char* name : {"B-1", "A-2", "A-10", "Б-1"}) addGroup(g, name, 10, {});
         DayList day = g.Generate();
         std::vector<std::string> names;
@@ -111,12 +111,12 @@ TEST(DayGeneration, GroupsAreVisitedInTheDrawnOrder) {
         for (std::size_t i = order.size() - 1; i >= 1; --i) std::swap(order[i], order[randomUpTo(i)]);
 
         reseedRandom(seed);
-        Generator g = emptyGenerator(MONDAY);
+        Generator g = emptyGenerator(DayType::MONDAY);
         for (const char* name : {"G1", "G2", "G3"}) addGroup(g, name, 10, {subjectNamed("S", "T1", 5, 0, 5)});
         DayList day = g.Generate();
-        EXPECT_EQ(firstSlot(recordOf(day, order[0]), A), 0) << seed;
-        EXPECT_EQ(firstSlot(recordOf(day, order[1]), A), 3) << seed;
-        EXPECT_EQ(firstSlot(recordOf(day, order[2]), A), 6) << seed;
+        EXPECT_EQ(firstSlot(recordOf(day, order[0]), SubgroupType::A), 0) << seed;
+        EXPECT_EQ(firstSlot(recordOf(day, order[1]), SubgroupType::A), 3) << seed;
+        EXPECT_EQ(firstSlot(recordOf(day, order[2]), SubgroupType::A), 6) << seed;
     }
 }
 
@@ -128,16 +128,17 @@ TEST(DayGeneration, SplitGroupDrawsItsSubgroupWhenTheSubjectIsReached) {
         reseedRandom(seed);
         std::vector<std::string> order{"G1", "G2"};
         std::swap(order[1], order[randomUpTo(1)]);
-        std::map<std::string, int> first;
-        for (const std::string& name : order) first[name] = randomUpTo(1) == 0 ? A : B;
+        std::map<std::string, SubgroupType> first;
+        for (const std::string& name : order) first[name] = randomUpTo(1) == 0 ? SubgroupType::A : SubgroupType::B;
 
         reseedRandom(seed);
-        Generator g = emptyGenerator(MONDAY);
+        Generator g = emptyGenerator(DayType::MONDAY);
         addGroup(g, "G1", 17, {subjectNamed("P", "T1", 0, 2, 2)});
         addGroup(g, "G2", 30, {subjectNamed("P", "T2", 0, 2, 2)});
         DayList day = g.Generate();
         for (const std::string& name : {"G1", "G2"}) {
-            const int drawn = first[name], other = 1 - drawn;
+            const SubgroupType drawn = first[name];
+            const SubgroupType other = drawn == SubgroupType::A ? SubgroupType::B : SubgroupType::A;
             EXPECT_EQ(firstSlot(recordOf(day, name), drawn), 0) << seed << name;
             EXPECT_EQ(firstSlot(recordOf(day, name), other), 2) << seed << name;
         }
@@ -145,14 +146,14 @@ TEST(DayGeneration, SplitGroupDrawsItsSubgroupWhenTheSubjectIsReached) {
 }
 
 TEST(DayGeneration, GroupOfSixteenIsNotSplit) {
-    Generator g = emptyGenerator(MONDAY);
+    Generator g = emptyGenerator(DayType::MONDAY);
     addGroup(g, "G", 16, {subjectNamed("P", "T1", 0, 2, 2)});
     DayList day = g.Generate();
     EXPECT_EQ(fixture::render(day.at(0)), fixture::full("xx xx"));
 }
 
 TEST(DayGeneration, TheoryComesBeforePractice) {
-    Generator g = emptyGenerator(MONDAY);
+    Generator g = emptyGenerator(DayType::MONDAY);
     addGroup(g, "G", 10, {subjectNamed("S", "T1", 2, 4, 5)});
     DayList monday = g.Generate();
     const Subject& s = g.Groups->at("G").Subjects.at("S");
@@ -167,7 +168,7 @@ TEST(DayGeneration, TheoryComesBeforePractice) {
 }
 
 TEST(DayGeneration, DebugLines) {
-    Generator g = emptyGenerator(MONDAY);
+    Generator g = emptyGenerator(DayType::MONDAY);
     g.Debug = true;
     addGroup(g, "Big", 20, {subjectNamed("Th", "T1", 1, 0, 1), subjectNamed("Pr", "T2", 0, 1, 1)});
     addGroup(g, "Small", 10, {subjectNamed("Pr", "T3", 0, 1, 1)});
@@ -191,7 +192,7 @@ TEST(DayGeneration, DebugLines) {
 
     // Sundays and generators without Debug write nothing.
     testing::internal::CaptureStdout();
-    g.Day = SUNDAY;
+    g.Day = DayType::SUNDAY;
     g.Generate();
     g.Debug = false;
     g.Generate();

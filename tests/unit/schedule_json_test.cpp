@@ -15,7 +15,7 @@ TEST(DayJSON, EmptyDayListsAreNull) {
 
 TEST(DayJSON, RecordForm) {
     Schedule s;
-    s.Day = MONDAY;
+    s.Day = DayType::MONDAY;
     s.Group = "ИС-11 <a&b>";
     s.Table.resize(2);
     s.Table[0].Subject = {"Физика", ""};
@@ -31,7 +31,7 @@ TEST(DayJSON, RecordForm) {
 
 Generator smallGenerator() {
     Generator g;
-    g.Day = TUESDAY;
+    g.Day = DayType::TUESDAY;
     g.Groups.emplace();
     for (const char* name : {"b", "a"}) (*g.Groups)[name] = Group{name, 2, {}};
     (*g.Groups)["a"].Subjects["S"] = Subject{"S", "T<&>", "", true, 3, 1, {2, 2}, {3, 3}};

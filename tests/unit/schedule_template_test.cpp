@@ -28,7 +28,7 @@ Generator weekGenerator(DayType day) {
 bool hasLessons(const DayList& day) {
     for (const Schedule& s : day)
         for (const Row& r : s.Table)
-            if (!r.Subject[A].empty() || !r.Subject[B].empty()) return true;
+            if (!r.Subject[HALF_A].empty() || !r.Subject[HALF_B].empty()) return true;
     return false;
 }
 
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST(WeekTemplate, SourceIsLeftAsItWas) {
-    Generator g = weekGenerator(MONDAY);
+    Generator g = weekGenerator(DayType::MONDAY);
     g.Reserved.Teachers["T1"][4] = true;
     const std::string before = packJSON(g);
     Week week = g.Template();
@@ -65,37 +65,37 @@ TEST(WeekTemplate, SourceIsLeftAsItWas) {
 
 TEST(WeekTemplate, StartingOnMondayTheSundayComesLast) {
     reseedRandom(3);
-    Generator g = weekGenerator(MONDAY);
+    Generator g = weekGenerator(DayType::MONDAY);
     Week week = g.Template();
-    for (int d = 0; d < 7; ++d) {
+    for (std::size_t d = 0; d < 7; ++d) {
         ASSERT_EQ(week[d].size(), 2u) << d;
-        for (const Schedule& s : week[d]) EXPECT_EQ(s.Day, d);
-        EXPECT_EQ(hasLessons(week[d]), d != SUNDAY) << d;
+        for (const Schedule& s : week[d]) EXPECT_EQ(index(s.Day), d);
+        EXPECT_EQ(hasLessons(week[d]), d != index(DayType::SUNDAY)) << d;
     }
 }
 
 TEST(WeekTemplate, StartingOnSundayRefillsFirst) {
-    Generator g = weekGenerator(SUNDAY);
+    Generator g = weekGenerator(DayType::SUNDAY);
     for (auto& [n, group] : *g.Groups)
         for (auto& [sn, s] : group.Subjects) s.WeekLessons = {0, 0};
     Week week = g.Template();
-    EXPECT_FALSE(hasLessons(week[SUNDAY]));
-    EXPECT_TRUE(hasLessons(week[MONDAY]));
+    EXPECT_FALSE(hasLessons(week[index(DayType::SUNDAY)]));
+    EXPECT_TRUE(hasLessons(week[index(DayType::MONDAY)]));
 }
 
 TEST_F(InTempDir, WithoutDebugNoWorkbook) {
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    weekGenerator(MONDAY).Template();
+    weekGenerator(DayType::MONDAY).Template();
     EXPECT_FALSE(exists("output/template.xlsx"));
 }
 
 TEST_F(InTempDir, WithDebugButNoOutputFolderTheWeekIsStillGenerated) {
-    Generator g = weekGenerator(MONDAY);
+    Generator g = weekGenerator(DayType::MONDAY);
     g.Debug = true;
     testing::internal::CaptureStdout();
     Week week = g.Template();
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(hasLessons(week[MONDAY]));
+    EXPECT_TRUE(hasLessons(week[index(DayType::MONDAY)]));
     EXPECT_FALSE(exists("output/template.xlsx"));
     EXPECT_FALSE(exists("output"));
 }
@@ -135,7 +135,7 @@ TEST_F(InTempDir, EmptyDaySheet) {
     auto [wb, file] = CreateXLSX("output/t.xlsx");
     ASSERT_TRUE(wb);
     Generator g;
-    g.Day = TUESDAY;  // the day just generated is Monday
+    g.Day = DayType::TUESDAY;  // the day just generated is Monday
     ASSERT_EQ(g.WriteXLSX(*wb, file, {}, 1), "");
     const Sheet& s = wb->sheets().at(1);
     EXPECT_EQ(s.name, "Monday-1");
@@ -154,7 +154,7 @@ TEST_F(InTempDir, FourGroupsTakeTwoBlocks) {
     auto [wb, file] = CreateXLSX("output/t.xlsx");
     ASSERT_TRUE(wb);
     Generator g;
-    g.Day = SUNDAY;  // the day just generated is Saturday
+    g.Day = DayType::SUNDAY;  // the day just generated is Saturday
     DayList day{record("A"), record("B"), record("C"), record("D")};
     day[0].Table[0].Subject = {"Physics", "Chemistry"};
     day[0].Table[0].Teacher = {"T1", "T2"};
@@ -206,7 +206,7 @@ TEST_F(InTempDir, SameSheetTwiceFails) {
     auto [wb, file] = CreateXLSX("output/t.xlsx");
     ASSERT_TRUE(wb);
     Generator g;
-    g.Day = TUESDAY;
+    g.Day = DayType::TUESDAY;
     EXPECT_EQ(g.WriteXLSX(*wb, file, {}, 1), "");
     EXPECT_NE(g.WriteXLSX(*wb, file, {}, 1), "");
     EXPECT_EQ(wb->sheets().size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(InTempDir, FailedSaveKeepsTheSheetInMemory) {
     auto [wb, file] = CreateXLSX("output/t.xlsx");
     ASSERT_TRUE(wb);
     Generator g;
-    g.Day = WEDNESDAY;
+    g.Day = DayType::WEDNESDAY;
     EXPECT_NE(g.WriteXLSX(*wb, "gone/t.xlsx", {}, 2), "");
     ASSERT_EQ(wb->sheets().size(), 2u);
     EXPECT_EQ(wb->sheets()[1].name, "Tuesday-2");

@@ -6,6 +6,10 @@
 #include "schedule_fixture.hpp"
 
 using namespace schedule;
+// The case tables below read best with the bare enumerator names.
+using enum DayType;
+using enum SubgroupType;
+using enum SubjectType;
 
 namespace {
 
@@ -168,8 +172,8 @@ TEST(PlacementTrialCabinets, ComputerRoomRule) {
         Schedule table = fixture::table("");
         Subgroup countl;
         g.tryGenerate(ALL, c.st, fixture::group(g), fixture::subjectOf(g), table, countl, nullptr);
-        EXPECT_EQ(table.Table[0].Cabinet[A], c.cabinetUsed);
-        EXPECT_EQ(table.Table[0].Subject[A].empty(), std::string(c.cabinetUsed).empty());
+        EXPECT_EQ(table.Table[0].Cabinet[index(A)], c.cabinetUsed);
+        EXPECT_EQ(table.Table[0].Subject[index(A)].empty(), std::string(c.cabinetUsed).empty());
     }
 }
 
@@ -180,8 +184,8 @@ TEST(PlacementTrialCabinets, FirstFreeCabinetIsTaken) {
     Schedule table = fixture::table("");
     Subgroup countl;
     g.tryGenerate(ALL, THEORETICAL, fixture::group(g), fixture::subjectOf(g), table, countl, nullptr);
-    EXPECT_EQ(table.Table[0].Cabinet[A], "C3");
-    EXPECT_EQ(table.Table[1].Cabinet[A], "C1");
+    EXPECT_EQ(table.Table[0].Cabinet[index(A)], "C3");
+    EXPECT_EQ(table.Table[1].Cabinet[index(A)], "C1");
 }
 
 TEST(PlacementTrialCabinets, TeacherWithoutCabinetsOrUnknownGetsNothing) {
