@@ -8,7 +8,7 @@
 
 #include "college.hpp"
 #include "planted.hpp"
-#include "schedule/files.hpp"
+#include "files/replace_file.hpp"
 
 int main(int argc, char** argv) {
     std::string groups, teachers, dir;
@@ -28,10 +28,10 @@ int main(int argc, char** argv) {
         std::fputs("usage: make-college N DIR | make-college --planted GROUPS TEACHERS CABINETS SEED DIR\n", stderr);
         return 2;
     }
-    std::string err = schedule::writeFileAtomic(dir + "/groups.json", groups);
-    if (err.empty()) err = schedule::writeFileAtomic(dir + "/teachers.json", teachers);
-    if (!err.empty()) {
-        std::fprintf(stderr, "make-college: %s\n", err.c_str());
+    auto written = files::replaceFile(dir + "/groups.json", groups);
+    if (written) written = files::replaceFile(dir + "/teachers.json", teachers);
+    if (!written) {
+        std::fprintf(stderr, "make-college: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

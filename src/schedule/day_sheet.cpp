@@ -63,11 +63,10 @@ void fillDaySheet(Sheet& sheet, const DayList& day) {
     }
 }
 
-std::string Generator::WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const {
+Result<void> Generator::WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const {
     // Day has moved on already: the sheet is named after the day just generated.
     const DayType shown = Day == DayType::SUNDAY ? DayType::SATURDAY : static_cast<DayType>(index(Day) - 1);
-    std::string err = wb.addSheet(dayName(shown) + "-" + std::to_string(number));
-    if (!err.empty()) return err;
+    if (auto added = wb.addSheet(dayName(shown) + "-" + std::to_string(number)); !added) return added;
     fillDaySheet(wb.last(), day);
     return wb.save(file);
 }

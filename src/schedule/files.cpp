@@ -1,17 +1,14 @@
 #include "schedule/files.hpp"
 
-#include "files/whole_file.hpp"
-
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "files/file_handle.hpp"
+#include "files/whole_file.hpp"
 #include "schedule/decode.hpp"
 
 namespace schedule {
@@ -147,96 +144,18 @@ std::string readFile(const std::string& file) {
     return text ? std::move(*text) : std::string();
 }
 
-std::string writeFile(const std::string& file, std::string_view text) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return "open " + file + ": " + std::strerror(errno);
+Result<void> writeFile(const std::string& file, std::string_view text) {
+    const files::FileHandle fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return failed("open " + file + ": " + std::strerror(errno));
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd.get(), p, left);
         if (n <= 0) break;  // a failed write is not reported
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    return "";
-}
-
-namespace {
-
-std::string failure(const std::string& file, const char* what, int err) {
-    return file + ": " + what + ": " + std::strerror(err);
-}
-
-// Writes all of the text; false (errno set) on a failed or short write.
-bool writeAll(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string writeFileAtomic(const std::string& file, std::string_view text) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return failure(file, "cannot open", errno);
-        if (!writeAll(fd, text)) {
-            int err = errno;
-            ::close(fd);
-            return failure(file, "cannot write", err);
-        }
-        if (::close(fd) != 0) return failure(file, "cannot close", errno);
-        return "";
-    }
-    std::string tmp = file + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return failure(file, "cannot create a temporary file beside it", errno);
-    if (::fchmod(fd, 0640) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return failure(file, "cannot write", err);
-    }
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return failure(file, "cannot close", err);
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return failure(file, "cannot replace", err);
-    }
-    return "";
-}
-
-std::string replaceWith(const std::string& tmp, const std::string& file) {
-    int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fchmod(fd, 0640) != 0 || ::fsync(fd) != 0) {
-        int err = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        return failure(file, "cannot write", err);
-    }
-    ::close(fd);
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return failure(file, "cannot replace", err);
-    }
-    return "";
+    return {};
 }
 
 }  // namespace schedule

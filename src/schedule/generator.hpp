@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "schedule/model.hpp"
+#include "schedule/result.hpp"
 
 namespace schedule {
 
@@ -32,9 +33,9 @@ public:
 
     // Adds the sheet of the day just generated and saves the workbook again.
     // Returns "" or the error.
-    std::string WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const;
+    Result<void> WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const;
 
-    std::string Dump(const std::string& file) const;
+    Result<void> Dump(const std::string& file) const;
 
     // Places lessons of one subject of one group into the group's day table.
     void tryGenerate(SubgroupType sg, SubjectType st, const Group& group, Subject& subject,

@@ -348,8 +348,8 @@ bool unpackJSON(std::string_view bytes, Generator& target) {
     return true;
 }
 
-std::string writeJSON(const std::string& file, const Generator& g) { return writeFile(file, packJSON(g)); }
+Result<void> writeJSON(const std::string& file, const Generator& g) { return writeFile(file, packJSON(g)); }
 
-std::string Generator::Dump(const std::string& file) const { return writeJSON(file, *this); }
+Result<void> Generator::Dump(const std::string& file) const { return writeJSON(file, *this); }
 
 }  // namespace schedule

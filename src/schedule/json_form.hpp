@@ -20,6 +20,6 @@ std::string packJSON(const Generator& g);
 // Decodes a dump into `target`; on any error `target` is left as it was.
 bool unpackJSON(std::string_view bytes, Generator& target);
 // packJSON written to the file; returns "" or the error of writeFile.
-std::string writeJSON(const std::string& file, const Generator& g);
+Result<void> writeJSON(const std::string& file, const Generator& g);
 
 }  // namespace schedule

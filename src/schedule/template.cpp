@@ -9,14 +9,14 @@ Week Generator::Template() const {
     Week week(7);
     Generator copy = *this;  // its own maps, counts and reservations
 
-    std::optional<Workbook> wb;
-    std::string file;
-    if (Debug) std::tie(wb, file) = CreateXLSX("output/template.xlsx");
+    const std::string file = "output/template.xlsx";
+    Result<Workbook> wb = failed<Workbook>("not asked for");
+    if (Debug) wb = CreateXLSX(file);
 
     const int start = static_cast<int>(index(copy.Day));
     for (int i = start; i < start + 7; ++i) {
         DayList day = copy.Generate();
-        if (Debug && wb) copy.WriteXLSX(*wb, file, day, i);  // a failed save keeps the last good file
+        if (Debug && wb) (void)copy.WriteXLSX(*wb, file, day, i);  // a failed save keeps the last good file
         week[static_cast<std::size_t>(i % 7)] = std::move(day);
     }
     return week;

@@ -2,13 +2,13 @@
 // What one week's generation starts from: the groups with their subjects, the
 // teachers with their cabinets and the blocked teachers. Built from the input
 // files, from their JSON texts, or from the records the database export makes.
-#include <boost/system/result.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "schedule/model.hpp"
+#include "schedule/result.hpp"
 
 namespace schedule {
 
@@ -17,9 +17,6 @@ struct WeekInput {
     TeacherMap Teachers;
     BlockedMap Blocked;
 };
-
-template <class T>
-using Result = boost::system::result<T, std::string>;
 
 // input/groups.json and input/teachers.json; the error names the file that is
 // missing or not valid.

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "schedule/files.hpp"
+#include "files/replace_file.hpp"
+#include "files/whole_file.hpp"
 
 namespace schedule {
 namespace {
@@ -41,8 +42,6 @@ void fillReportSheet(Sheet& sheet, const Report& r) {
     sheet.colWidths[5] = 60;
 }
 
-Result<std::string> fail(std::string why) { return Result<std::string>(boost::system::in_place_error, std::move(why)); }
-
 }  // namespace
 
 Workbook weekWorkbook(const Week& week, const Report* report) {
@@ -63,23 +62,22 @@ Result<std::string> workbookBytes(const Workbook& wb) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/timetable-week-XXXXXX";
     int fd = ::mkstemp(path.data());
-    if (fd < 0) return fail("cannot create a temporary file for the workbook");
+    if (fd < 0) return failed<std::string>("cannot create a temporary file for the workbook");
     ::close(fd);
-    std::string err = wb.write(path);
-    if (!err.empty()) {
+    if (auto written = wb.write(path); !written) {
         ::unlink(path.c_str());
-        return fail(err);
+        return failed<std::string>(written.error());
     }
-    std::string bytes = readFile(path);
+    auto bytes = files::readWholeFile(path);
     ::unlink(path.c_str());
-    if (bytes.empty()) return fail("the workbook could not be read back");
-    return Result<std::string>(boost::system::in_place_value, std::move(bytes));
+    if (!bytes || bytes->empty()) return failed<std::string>("the workbook could not be read back");
+    return bytes;
 }
 
-std::string saveWorkbook(const Workbook& wb, const std::string& file) {
+Result<void> saveWorkbook(const Workbook& wb, const std::string& file) {
     auto bytes = workbookBytes(wb);
-    if (!bytes) return file + ": " + bytes.error();
-    return writeFileAtomic(file, *bytes);
+    if (!bytes) return failed(file + ": " + bytes.error());
+    return files::replaceFile(file, *bytes);
 }
 
 }  // namespace schedule

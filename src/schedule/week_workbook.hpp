@@ -18,6 +18,6 @@ Workbook weekWorkbook(const Week& week, const Report* report);
 Result<std::string> workbookBytes(const Workbook& wb);
 
 // The workbook written to a file (temporary file, flushed, renamed; mode 0640).
-std::string saveWorkbook(const Workbook& wb, const std::string& file);
+Result<void> saveWorkbook(const Workbook& wb, const std::string& file);
 
 }  // namespace schedule

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "schedule/files.hpp"
+#include "files/replace_file.hpp"
 #include "text/ascii.hpp"
 
 namespace schedule {
@@ -32,26 +32,26 @@ bool folderExists(const std::string& file) {
 
 }  // namespace
 
-std::string Workbook::addSheet(const std::string& name) {
-    if (name.empty()) return "worksheet name is empty";
-    if (utf8Length(name) > 31) return "worksheet name exceeds 31 characters: " + name;
+Result<void> Workbook::addSheet(const std::string& name) {
+    if (name.empty()) return failed("worksheet name is empty");
+    if (utf8Length(name) > 31) return failed("worksheet name exceeds 31 characters: " + name);
     if (name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' || name.back() == '\'')
-        return "worksheet name contains invalid characters: " + name;
+        return failed("worksheet name contains invalid characters: " + name);
     for (const Sheet& s : sheets_)
-        if (sameName(s.name, name)) return "worksheet name already in use: " + name;
+        if (sameName(s.name, name)) return failed("worksheet name already in use: " + name);
     sheets_.push_back(Sheet{name, {}, {}, {}, {}});
-    return "";
+    return {};
 }
 
-std::string Workbook::write(const std::string& path) const {
+Result<void> Workbook::write(const std::string& path) const {
     lxw_workbook* wb = workbook_new(path.c_str());
-    if (wb == nullptr) return "cannot create workbook " + path;
+    if (wb == nullptr) return failed("cannot create workbook " + path);
     for (const Sheet& s : sheets_) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
         if (ws == nullptr) {
             workbook_close(wb);
             std::remove(path.c_str());
-            return "cannot add worksheet " + s.name;
+            return failed("cannot add worksheet " + s.name);
         }
         // One column at a time: the writer does not merge overlapping ranges.
         for (const auto& [col, width] : s.colWidths)
@@ -70,24 +70,23 @@ std::string Workbook::write(const std::string& path) const {
     lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
         std::remove(path.c_str());
-        return std::string("cannot save workbook: ") + lxw_strerror(err);
+        return failed(std::string("cannot save workbook: ") + lxw_strerror(err));
     }
-    return "";
+    return {};
 }
 
-std::string Workbook::save(const std::string& file) const {
-    if (!folderExists(file)) return "folder of " + file + " does not exist";
+Result<void> Workbook::save(const std::string& file) const {
+    if (!folderExists(file)) return failed("folder of " + file + " does not exist");
     const std::string tmp = file + ".tmp";
-    std::string err = write(tmp);
-    if (!err.empty()) return err;
-    return replaceWith(tmp, file);
+    if (auto written = write(tmp); !written) return written;
+    return files::replaceWithTemporary(tmp, file);
 }
 
-std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file) {
+Result<Workbook> CreateXLSX(const std::string& file) {
     Workbook wb;
-    if (!wb.addSheet("Init").empty()) return {std::nullopt, ""};
-    if (!wb.save(file).empty()) return {std::nullopt, ""};
-    return {std::move(wb), file};
+    if (auto added = wb.addSheet("Init"); !added) return failed<Workbook>(added.error());
+    if (auto saved = wb.save(file); !saved) return failed<Workbook>(saved.error());
+    return wb;
 }
 
 std::string dayName(DayType day) {

@@ -3,13 +3,13 @@
 // can write a file only once, while the generator adds a sheet after every day.
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "schedule/generator.hpp"
 #include "schedule/model.hpp"
+#include "schedule/result.hpp"
 
 namespace schedule {
 
@@ -29,24 +29,23 @@ struct Sheet {
 
 class Workbook {
 public:
-    // Adds an empty sheet; "" or the error (an empty, too long or repeated name,
-    // or a character the format forbids).
-    std::string addSheet(const std::string& name);
+    // Adds an empty sheet; fails on an empty, too long or repeated name, or a
+    // character the format forbids.
+    Result<void> addSheet(const std::string& name);
     Sheet& last() { return sheets_.back(); }
     const std::vector<Sheet>& sheets() const { return sheets_; }
     // Writes every sheet to "<file>.tmp", flushes it (mode 0640) and renames it
-    // over the file; "" or the error.
-    std::string save(const std::string& file) const;
-    // Writes every sheet to the path itself; "" or the error.
-    std::string write(const std::string& path) const;
+    // over the file.
+    Result<void> save(const std::string& file) const;
+    // Writes every sheet to the path itself.
+    Result<void> write(const std::string& path) const;
 
 private:
     std::vector<Sheet> sheets_;
 };
 
-// A workbook holding the empty sheet "Init", saved to the file; nullopt and ""
-// when it cannot be saved.
-std::pair<std::optional<Workbook>, std::string> CreateXLSX(const std::string& file);
+// A workbook holding the empty sheet "Init", saved to the file, or why it could not be saved.
+Result<Workbook> CreateXLSX(const std::string& file);
 
 // The English name of a day ("Monday"), "" for a number past Saturday.
 std::string dayName(DayType day);

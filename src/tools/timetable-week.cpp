@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/replace_file.hpp"
 #include "schedule/complete.hpp"
 #include "schedule/files.hpp"
 #include "schedule/generator.hpp"
@@ -141,16 +142,15 @@ int main(int argc, char** argv) {
     if (report || !reportOut.empty() || !workbook.empty()) quality = schedule::makeReport(*input, week);
 
     if (!out.empty()) {
-        std::string err = schedule::writeFileAtomic(out, text);
-        if (!err.empty()) return fail(err);
+        if (auto written = files::replaceFile(out, text); !written) return fail(written.error());
     }
     if (!reportOut.empty()) {
-        std::string err = schedule::writeFileAtomic(reportOut, schedule::reportJSON(*quality) + "\n");
-        if (!err.empty()) return fail(err);
+        auto written = files::replaceFile(reportOut, schedule::reportJSON(*quality) + "\n");
+        if (!written) return fail(written.error());
     }
     if (!workbook.empty()) {
-        std::string err = schedule::saveWorkbook(schedule::weekWorkbook(week, &*quality), workbook);
-        if (!err.empty()) return fail(err);
+        auto saved = schedule::saveWorkbook(schedule::weekWorkbook(week, &*quality), workbook);
+        if (!saved) return fail(saved.error());
     }
     std::string printed = out.empty() ? text : "";
     if (report) printed += schedule::reportJSON(*quality) + "\n";

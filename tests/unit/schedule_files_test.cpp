@@ -126,11 +126,11 @@ TEST(InputFiles, MissingFileGivesNoMap) {
 
 TEST(InputFiles, WriteThenRead) {
     const std::string file = testing::TempDir() + "tt_input_roundtrip.json";
-    EXPECT_EQ(writeFile(file, R"([{"name":"T"}])"), "");
+    EXPECT_TRUE(writeFile(file, R"([{"name":"T"}])"));
     auto teachers = ReadTeachers(file);
     ASSERT_TRUE(teachers);
     EXPECT_TRUE(teachers->count("T"));
-    EXPECT_NE(writeFile("no-such-dir/file", "x"), "");
+    EXPECT_FALSE(writeFile("no-such-dir/file", "x"));
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST(Dump, CopyThroughJSONKeepsEverything) {
 TEST(Dump, WritesTheFile) {
     const std::string file = testing::TempDir() + "tt_dump.json";
     Generator g = smallGenerator();
-    EXPECT_EQ(g.Dump(file), "");
+    EXPECT_TRUE(g.Dump(file));
     EXPECT_EQ(readFile(file), packJSON(g));
-    EXPECT_NE(g.Dump("no-such-dir/dump.json"), "");
+    EXPECT_FALSE(g.Dump("no-such-dir/dump.json"));
 }
 
 }  // namespace

@@ -101,14 +101,13 @@ TEST_F(InTempDir, WithDebugButNoOutputFolderTheWeekIsStillGenerated) {
 }
 
 TEST_F(InTempDir, CreateWorkbook) {
-    auto [none, noName] = CreateXLSX("output/book.xlsx");
-    EXPECT_FALSE(none);
-    EXPECT_EQ(noName, "");
+    const auto none = CreateXLSX("output/book.xlsx");
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().find("output/book.xlsx"), std::string::npos) << none.error();
 
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    auto [wb, name] = CreateXLSX("output/book.xlsx");
+    auto wb = CreateXLSX("output/book.xlsx");
     ASSERT_TRUE(wb);
-    EXPECT_EQ(name, "output/book.xlsx");
     EXPECT_TRUE(exists("output/book.xlsx"));
     EXPECT_FALSE(exists("output/book.xlsx.tmp"));
     ASSERT_EQ(wb->sheets().size(), 1u);
@@ -132,11 +131,12 @@ const std::string& cell(const Sheet& s, std::uint32_t row, std::uint32_t col) {
 
 TEST_F(InTempDir, EmptyDaySheet) {
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    auto [wb, file] = CreateXLSX("output/t.xlsx");
+    const std::string file = "output/t.xlsx";
+    auto wb = CreateXLSX(file);
     ASSERT_TRUE(wb);
     Generator g;
     g.Day = DayType::TUESDAY;  // the day just generated is Monday
-    ASSERT_EQ(g.WriteXLSX(*wb, file, {}, 1), "");
+    ASSERT_TRUE(g.WriteXLSX(*wb, file, {}, 1));
     const Sheet& s = wb->sheets().at(1);
     EXPECT_EQ(s.name, "Monday-1");
     EXPECT_EQ(s.rowHeights.size(), 13u);
@@ -151,7 +151,8 @@ TEST_F(InTempDir, EmptyDaySheet) {
 
 TEST_F(InTempDir, FourGroupsTakeTwoBlocks) {
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    auto [wb, file] = CreateXLSX("output/t.xlsx");
+    const std::string file = "output/t.xlsx";
+    auto wb = CreateXLSX(file);
     ASSERT_TRUE(wb);
     Generator g;
     g.Day = DayType::SUNDAY;  // the day just generated is Saturday
@@ -165,7 +166,7 @@ TEST_F(InTempDir, FourGroupsTakeTwoBlocks) {
     day[0].Table[2].Subject = {"Math", "Math"};
     day[0].Table[2].Teacher = {"T1", "T3"};  // a double lesson
     day[0].Table[2].Cabinet = {"101", "101"};
-    ASSERT_EQ(g.WriteXLSX(*wb, file, day, 13), "");
+    ASSERT_TRUE(g.WriteXLSX(*wb, file, day, 13));
     const Sheet& s = wb->sheets().at(1);
     EXPECT_EQ(s.name, "Saturday-13");
     EXPECT_EQ(s.rowHeights.size(), 26u);
@@ -203,22 +204,24 @@ TEST_F(InTempDir, FourGroupsTakeTwoBlocks) {
 
 TEST_F(InTempDir, SameSheetTwiceFails) {
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    auto [wb, file] = CreateXLSX("output/t.xlsx");
+    const std::string file = "output/t.xlsx";
+    auto wb = CreateXLSX(file);
     ASSERT_TRUE(wb);
     Generator g;
     g.Day = DayType::TUESDAY;
-    EXPECT_EQ(g.WriteXLSX(*wb, file, {}, 1), "");
-    EXPECT_NE(g.WriteXLSX(*wb, file, {}, 1), "");
+    EXPECT_TRUE(g.WriteXLSX(*wb, file, {}, 1));
+    EXPECT_FALSE(g.WriteXLSX(*wb, file, {}, 1));
     EXPECT_EQ(wb->sheets().size(), 2u);
 }
 
 TEST_F(InTempDir, FailedSaveKeepsTheSheetInMemory) {
     ASSERT_EQ(::mkdir("output", 0777), 0);
-    auto [wb, file] = CreateXLSX("output/t.xlsx");
+    const std::string file = "output/t.xlsx";
+    auto wb = CreateXLSX(file);
     ASSERT_TRUE(wb);
     Generator g;
     g.Day = DayType::WEDNESDAY;
-    EXPECT_NE(g.WriteXLSX(*wb, "gone/t.xlsx", {}, 2), "");
+    EXPECT_FALSE(g.WriteXLSX(*wb, "gone/t.xlsx", {}, 2));
     ASSERT_EQ(wb->sheets().size(), 2u);
     EXPECT_EQ(wb->sheets()[1].name, "Tuesday-2");
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "files/replace_file.hpp"
 #include "schedule/files.hpp"
 #include "schedule/week_input.hpp"
 #include "schedule/generator.hpp"
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     std::string path(const std::string& name) const { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& text) const { ASSERT_EQ(writeFile(path(name), text), ""); }
+    void put(const std::string& name, const std::string& text) const { ASSERT_TRUE(writeFile(path(name), text)); }
 };
 
 using WeekInputFiles = TempDir;
@@ -93,16 +94,20 @@ using OutputFiles = TempDir;
 
 TEST_F(OutputFiles, ReplacedWholeWithMode0640OrLeftAlone) {
     put("week.json", "old");
-    ASSERT_EQ(writeFileAtomic(path("week.json"), "new"), "");
+    ASSERT_TRUE(files::replaceFile(path("week.json"), "new"));
     EXPECT_EQ(readFile(path("week.json")), "new");
     struct stat st {};
     ASSERT_EQ(::stat(path("week.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    const std::string err = writeFileAtomic("/dev/full", "text");
+    const auto full = files::replaceFile("/dev/full", "text");
+    ASSERT_FALSE(full);
+    const std::string& err = full.error();
     EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
     const std::string missing = path("no/such/week.json");
-    EXPECT_EQ(writeFileAtomic(missing, "x").rfind(missing + ": ", 0), 0u);
+    const auto none = files::replaceFile(missing, "x");
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().rfind(missing + ": ", 0), 0u);
     // Nothing else is left in the folder.
     EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 1").c_str()), 0);
 }
