@@ -1,6 +1,8 @@
 #include "http/byte_range.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace http {
 namespace {
@@ -11,12 +13,14 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// A decimal number with an optional sign; false on anything else or overflow.
-bool parseInt(std::string_view s, std::int64_t& out) {
+// A decimal number with an optional sign; nothing on anything else or overflow.
+std::optional<std::int64_t> parseInt(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
+    if (s.empty()) return std::nullopt;
+    std::int64_t out = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return out;
 }
 
 }  // namespace
@@ -45,29 +49,27 @@ RangeParse parseRange(std::string_view header, std::int64_t size) {
             std::string_view first = trim(spec.substr(0, dash));
             std::string_view last = trim(spec.substr(dash + 1));
             ByteRange r;
-            std::int64_t n = 0;
             if (first.empty()) {
                 // "-N": the last N bytes.
-                if (last.empty() || last.front() == '-' || !parseInt(last, n) || n < 0) {
-                    return {{}, RangeError::invalid};
-                }
-                if (n > size) n = size;
+                const auto suffix = last.empty() || last.front() == '-' ? std::nullopt : parseInt(last);
+                if (!suffix || *suffix < 0) return {{}, RangeError::invalid};
+                const std::int64_t n = std::min(*suffix, size);
                 r.start = size - n;
                 r.length = size - r.start;
                 result.ranges.push_back(r);
             } else {
-                if (!parseInt(first, n) || n < 0) return {{}, RangeError::invalid};
-                if (n >= size) {
+                const auto from = parseInt(first);
+                if (!from || *from < 0) return {{}, RangeError::invalid};
+                if (*from >= size) {
                     noOverlap = true;
                 } else {
-                    r.start = n;
+                    r.start = *from;
                     if (last.empty()) {
                         r.length = size - r.start;
                     } else {
-                        std::int64_t end = 0;
-                        if (!parseInt(last, end) || r.start > end) return {{}, RangeError::invalid};
-                        if (end >= size) end = size - 1;
-                        r.length = end - r.start + 1;
+                        const auto to = parseInt(last);
+                        if (!to || r.start > *to) return {{}, RangeError::invalid};
+                        r.length = std::min(*to, size - 1) - r.start + 1;
                     }
                     result.ranges.push_back(r);
                 }

@@ -36,13 +36,14 @@ bool boolean(const boost::json::value& v, bool& out) {
     return true;
 }
 
-bool parse(std::string_view text, boost::json::value& out) {
+std::optional<boost::json::value> parse(std::string_view text) {
     boost::json::parse_options opt;
     opt.allow_invalid_utf8 = true;
     opt.max_depth = 10000;
     boost::system::error_code ec;
-    out = boost::json::parse(text, ec, {}, opt);
-    return !ec;
+    boost::json::value doc = boost::json::parse(text, ec, {}, opt);
+    if (ec) return std::nullopt;
+    return doc;
 }
 
 }  // namespace schedule::decode

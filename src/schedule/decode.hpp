@@ -5,6 +5,7 @@
 // where a count is expected) fails the whole document.
 #include <boost/json/value.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,6 @@ bool boolean(const boost::json::value& v, bool& out);
 // A teacher record {"name", "cabinets": [{"name", "is_computer"}]}.
 bool teacher(const boost::json::value& v, Teacher& out);
 
-bool parse(std::string_view text, boost::json::value& out);
+std::optional<boost::json::value> parse(std::string_view text);
 
 }  // namespace schedule::decode

@@ -98,13 +98,13 @@ Subject subjectFromFile(const SubjectJSON& sj) {
 }
 
 std::optional<GroupMap> decodeGroups(std::string_view text) {
-    json::value doc;
-    if (!decode::parse(text, doc)) return std::nullopt;
+    const auto doc = decode::parse(text);
+    if (!doc) return std::nullopt;
     GroupMap groups;
-    if (doc.is_null()) return groups;
-    if (!doc.is_array()) return std::nullopt;
+    if (doc->is_null()) return groups;
+    if (!doc->is_array()) return std::nullopt;
     std::vector<GroupJSON> entries;
-    if (!readList(doc, entries, readGroup)) return std::nullopt;
+    if (!readList(*doc, entries, readGroup)) return std::nullopt;
 
     for (const GroupJSON& e : entries) {
         // A later entry of the same name replaces the earlier group.
@@ -124,13 +124,13 @@ std::optional<GroupMap> decodeGroups(std::string_view text) {
 }
 
 std::optional<TeacherMap> decodeTeachers(std::string_view text) {
-    json::value doc;
-    if (!decode::parse(text, doc)) return std::nullopt;
+    const auto doc = decode::parse(text);
+    if (!doc) return std::nullopt;
     TeacherMap teachers;
-    if (doc.is_null()) return teachers;
-    if (!doc.is_array()) return std::nullopt;
+    if (doc->is_null()) return teachers;
+    if (!doc->is_array()) return std::nullopt;
     std::vector<Teacher> entries;
-    if (!readList(doc, entries, decode::teacher)) return std::nullopt;
+    if (!readList(*doc, entries, decode::teacher)) return std::nullopt;
     for (Teacher& t : entries) teachers[t.Name] = std::move(t);
     return teachers;
 }

@@ -339,13 +339,12 @@ std::string packJSON(const Generator& g) {
     return std::move(w.out);
 }
 
-bool unpackJSON(std::string_view bytes, Generator& target) {
-    bj::value doc;
-    if (!decode::parse(bytes, doc)) return false;
-    Generator copy;
-    if (!unpackGenerator(doc, copy)) return false;
-    target = std::move(copy);
-    return true;
+std::optional<Generator> unpackJSON(std::string_view bytes) {
+    const auto doc = decode::parse(bytes);
+    if (!doc) return std::nullopt;
+    Generator g;
+    if (!unpackGenerator(*doc, g)) return std::nullopt;
+    return g;
 }
 
 Result<void> writeJSON(const std::string& file, const Generator& g) { return writeFile(file, packJSON(g)); }

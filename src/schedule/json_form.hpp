@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the generator: the compact form of generated days and weeks, and
 // the indented dump of a whole generator, which is also its copy format.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,9 @@ std::string weekJSON(const Week& week);
 
 // The generator as indented JSON (one tab per level, maps in key order).
 std::string packJSON(const Generator& g);
-// Decodes a dump into `target`; on any error `target` is left as it was.
-bool unpackJSON(std::string_view bytes, Generator& target);
-// packJSON written to the file; returns "" or the error of writeFile.
+// The generator a dump holds; nothing when the dump is not valid.
+std::optional<Generator> unpackJSON(std::string_view bytes);
+// packJSON written to the file; fails as writeFile does.
 Result<void> writeJSON(const std::string& file, const Generator& g);
 
 }  // namespace schedule

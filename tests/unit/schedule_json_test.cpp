@@ -114,8 +114,9 @@ TEST(Dump, CopyThroughJSONKeepsEverything) {
     g.Blocked["U"] = false;
     g.Reserved.Teachers["T<&>"][3] = true;
     g.Reserved.Cabinets["1"][10] = true;
-    Generator copy;
-    ASSERT_TRUE(unpackJSON(packJSON(g), copy));
+    const auto unpacked = unpackJSON(packJSON(g));
+    ASSERT_TRUE(unpacked);
+    const Generator& copy = *unpacked;
     EXPECT_EQ(copy.Day, g.Day);
     EXPECT_EQ(copy.Debug, g.Debug);
     EXPECT_EQ(copy.Groups, g.Groups);
