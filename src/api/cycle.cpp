@@ -6,13 +6,7 @@
 namespace api {
 
 void CycleApi(W& w, const Req& r) {
-    static constexpr ResourceRoute<Cycle> ROUTE{
-        .prefix = "/api/cycle/",
-        .create = &writes::CREATE_CYCLE,
-        .update = &writes::UPDATE_CYCLE,
-        .id = {.parseFailure = Report::showError, .negativePasses = true},
-        .missing = texts::NO_MODULE_ROW,
-        .idOther = Otherwise::empty};
+    static constexpr auto ROUTE = moduleShaped<Cycle>("/api/cycle/", writes::CREATE_CYCLE, writes::UPDATE_CYCLE);
     serveResource(w, r, ROUTE);
 }
 

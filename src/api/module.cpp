@@ -7,13 +7,8 @@
 namespace api {
 
 void ModuleApi(W& w, const Req& r) {
-    static constexpr ResourceRoute<Professionalmodule> ROUTE{
-        .prefix = "/api/module/",
-        .create = &writes::CREATE_MODULE,
-        .update = &writes::UPDATE_MODULE,
-        .id = {.parseFailure = Report::showError, .negativePasses = true},
-        .missing = texts::NO_MODULE_ROW,
-        .idOther = Otherwise::empty};
+    static constexpr auto ROUTE =
+        moduleShaped<Professionalmodule>("/api/module/", writes::CREATE_MODULE, writes::UPDATE_MODULE);
     serveResource(w, r, ROUTE);
 }
 

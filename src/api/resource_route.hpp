@@ -55,6 +55,18 @@ struct ResourceRoute {
     void (*subPathHandler)(http::ResponseWriter&, const http::Request&) = nullptr;
 };
 
+// The shape the professional module and cycle routes share: no id bound, negative
+// ids pass, a missing row is an error reply, other methods get the empty reply.
+template <class R>
+constexpr ResourceRoute<R> moduleShaped(std::string_view prefix, const WriteShape& create, const WriteShape& update) {
+    return {.prefix = prefix,
+            .create = &create,
+            .update = &update,
+            .id = {.parseFailure = Report::showError, .negativePasses = true},
+            .missing = texts::NO_MODULE_ROW,
+            .idOther = Otherwise::empty};
+}
+
 // Reads `remainder` as an id by `rule`, short of the bound. Writes the error
 // reply and gives nothing when it does not pass.
 std::optional<std::int64_t> readId(http::ResponseWriter& w, const http::Request& r, const IdRule& rule,
