@@ -15,9 +15,9 @@
 
 namespace testdb {
 
-inline std::string sourceDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
+// The checkout the tests were built from (set by the build; __FILE__ may be
+// relative when the compiler cache rewrites paths).
+inline std::string sourceDir() { return TIMETABLE_SOURCE_DIR; }
 
 inline bool serverInstalled() {
     return std::system("command -v mariadbd >/dev/null 2>&1 || test -x /usr/sbin/mariadbd") == 0;
