@@ -35,10 +35,8 @@ http::Handler withAccessRule(AccessRule rule, http::Handler next) {
     return [rule, next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
         if (!needsToken(rule, r) || presentsBearerToken(r)) return next(w, r);
         showAPIRequest(r);
-        setJSONContentType(w);
         w.setHeader("WWW-Authenticate", "Bearer");
-        w.writeHeader(401);
-        replyError(w, texts::UNAUTHORIZED);
+        replyErrorStatus(w, 401, texts::UNAUTHORIZED);
     };
 }
 

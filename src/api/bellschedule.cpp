@@ -7,10 +7,8 @@
 namespace api {
 
 void BellScheduleRoute(W& w, const Req& r) {
-    static constexpr ResourceRoute<Lesson> ROUTE{.prefix = "/api/bellschedule/",
-                                                 .create = &writes::CREATE_LESSON,
-                                                 .update = &writes::UPDATE_LESSON,
-                                                 .id = {.bounded = true}};
+    static constexpr auto ROUTE =
+        checkedShaped<Lesson>("/api/bellschedule/", writes::CREATE_LESSON, writes::UPDATE_LESSON);
     serveResource(w, r, ROUTE);
 }
 

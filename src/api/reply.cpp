@@ -22,6 +22,12 @@ void setJSONContentType(http::ResponseWriter& w) { w.setHeader("Content-Type", "
 
 void replyError(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Error", message); }
 
+void replyErrorStatus(http::ResponseWriter& w, int status, std::string_view message) {
+    setJSONContentType(w);
+    w.writeHeader(status);
+    replyError(w, message);
+}
+
 void replyDatabaseError(http::ResponseWriter& w) { replyError(w, texts::DATABASE); }
 
 void replyResult(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Result", message); }

@@ -17,6 +17,10 @@ void setJSONContentType(http::ResponseWriter& w);
 // The only writer of error replies.
 void replyError(http::ResponseWriter& w, std::string_view message);
 
+// An error reply with a status of its own (the others go out with 200). It sets
+// the JSON content type itself, for routes whose success is no JSON.
+void replyErrorStatus(http::ResponseWriter& w, int status, std::string_view message);
+
 // A read that failed in the database (not "no row") is never shown as data.
 void replyDatabaseError(http::ResponseWriter& w);
 

@@ -55,6 +55,13 @@ struct ResourceRoute {
     void (*subPathHandler)(http::ResponseWriter&, const http::Request&) = nullptr;
 };
 
+// The shape of the checked routes (teachers, lesson slots, study plans, subject
+// types): create, update, ids bounded by the table, a missing row all zero.
+template <class R>
+constexpr ResourceRoute<R> checkedShaped(std::string_view prefix, const WriteShape& create, const WriteShape& update) {
+    return {.prefix = prefix, .create = &create, .update = &update, .id = {.bounded = true}};
+}
+
 // The shape the professional module and cycle routes share: no id bound, negative
 // ids pass, a missing row is an error reply, other methods get the empty reply.
 template <class R>

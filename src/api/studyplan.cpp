@@ -6,10 +6,8 @@
 namespace api {
 
 void StudyplanRoute(W& w, const Req& r) {
-    static constexpr ResourceRoute<Studyplan> ROUTE{.prefix = "/api/studyplan/",
-                                                    .create = &writes::CREATE_STUDYPLAN,
-                                                    .update = &writes::UPDATE_STUDYPLAN,
-                                                    .id = {.bounded = true}};
+    static constexpr auto ROUTE =
+        checkedShaped<Studyplan>("/api/studyplan/", writes::CREATE_STUDYPLAN, writes::UPDATE_STUDYPLAN);
     serveResource(w, r, ROUTE);
 }
 

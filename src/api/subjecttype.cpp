@@ -6,10 +6,8 @@
 namespace api {
 
 void SubjecttypeRoute(W& w, const Req& r) {
-    static constexpr ResourceRoute<Subjecttype> ROUTE{.prefix = "/api/subjecttype/",
-                                                      .create = &writes::CREATE_SUBJECTTYPE,
-                                                      .update = &writes::UPDATE_SUBJECTTYPE,
-                                                      .id = {.bounded = true}};
+    static constexpr auto ROUTE =
+        checkedShaped<Subjecttype>("/api/subjecttype/", writes::CREATE_SUBJECTTYPE, writes::UPDATE_SUBJECTTYPE);
     serveResource(w, r, ROUTE);
 }
 

@@ -6,10 +6,8 @@
 namespace api {
 
 void TeacherRoute(W& w, const Req& r) {
-    static constexpr ResourceRoute<Teacher> ROUTE{.prefix = "/api/teacher/",
-                                                  .create = &writes::CREATE_TEACHER,
-                                                  .update = &writes::UPDATE_TEACHER,
-                                                  .id = {.bounded = true}};
+    static constexpr auto ROUTE =
+        checkedShaped<Teacher>("/api/teacher/", writes::CREATE_TEACHER, writes::UPDATE_TEACHER);
     serveResource(w, r, ROUTE);
 }
 

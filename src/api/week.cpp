@@ -45,7 +45,9 @@ Result<WeekRequest> readWeekRequest(const http::Request& r) {
         request.mode = *parsed;
     }
     if (const auto source = http::queryValue(r.rawQuery, "source")) {
-        if (*source != "db" && *source != "files") return failure<WeekRequest>("bad parameter source: want db or files");
+        if (*source != "db" && *source != "files") {
+            return failure<WeekRequest>("bad parameter source: want db or files");
+        }
         request.fromDatabase = *source == "db";
     }
     if (const auto seed = http::queryValue(r.rawQuery, "seed")) {
@@ -102,9 +104,9 @@ Result<schedule::WeekInput> inputFromDatabase() {
     for (const Group& group : *groups) {
         schedule::ExportedGroup record{group.Groupnumber, group.Studentsquantity, {}};
         for (const Subjectofgroup* row : rowsOfGroup[group.ID]) {
-            record.Subjects.push_back(exporting::subjectRecord(lookup(subjectOf, row->IDSubject),
-                                                               lookup(teacherOf, row->IDTeacher),
-                                                               lookup(semesterOf, row->IDSemester), row->Hoursquantity));
+            record.Subjects.push_back(
+                exporting::subjectRecord(lookup(subjectOf, row->IDSubject), lookup(teacherOf, row->IDTeacher),
+                                         lookup(semesterOf, row->IDSemester), row->Hoursquantity));
         }
         groupRecords.push_back(std::move(record));
     }
@@ -115,17 +117,13 @@ Result<schedule::WeekInput> inputFromDatabase() {
 Result<schedule::GeneratedWeek> generate(http::ResponseWriter& w, const http::Request& r) {
     const auto request = readWeekRequest(r);
     if (!request) {
-        setJSONContentType(w);
-        w.writeHeader(400);
-        replyError(w, request.error());
+        replyErrorStatus(w, 400, request.error());
         return failure<schedule::GeneratedWeek>(request.error());
     }
     const auto input = request->fromDatabase ? inputFromDatabase()
                                              : schedule::readWeekInput("input/groups.json", "input/teachers.json");
     if (!input) {
-        setJSONContentType(w);
-        w.writeHeader(500);
-        replyError(w, input.error());
+        replyErrorStatus(w, 500, input.error());
         return failure<schedule::GeneratedWeek>(input.error());
     }
     return schedule::generateWeek(*input, request->mode, request->seed);
@@ -137,7 +135,6 @@ void GetWeek(http::ResponseWriter& w, const http::Request& r) {
     if (r.method != "GET" && r.method != "HEAD") return;
     const auto week = generate(w, r);
     if (!week) return;
-    setJSONContentType(w);
     replyJSON(w, schedule::generatedWeekJSON(*week));
 }
 
@@ -146,11 +143,7 @@ void GetWeekWorkbook(http::ResponseWriter& w, const http::Request& r) {
     const auto week = generate(w, r);
     if (!week) return;
     auto bytes = schedule::generatedWeekWorkbook(*week);
-    if (!bytes) {
-        setJSONContentType(w);
-        w.writeHeader(500);
-        return replyError(w, bytes.error());
-    }
+    if (!bytes) return replyErrorStatus(w, 500, bytes.error());
     w.setHeader("Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     w.setHeader("Content-Disposition", "attachment; filename=\"week-" +
                                            std::string(schedule::weekModeName(week->Mode)) + "-" +
