@@ -45,7 +45,9 @@ TEST(GroupFile, RejectedWholeOrRead) {
     for (const Case& c : cases) {
         auto groups = decodeGroups(c.text);
         ASSERT_EQ(groups.has_value(), c.groups.has_value()) << c.name;
-        if (groups) EXPECT_EQ(groups->size(), *c.groups) << c.name;
+        if (groups) {
+            EXPECT_EQ(groups->size(), *c.groups) << c.name;
+        }
     }
 }
 

@@ -136,7 +136,7 @@ TEST(DayGeneration, SplitGroupDrawsItsSubgroupWhenTheSubjectIsReached) {
         addGroup(g, "G1", 17, {subjectNamed("P", "T1", 0, 2, 2)});
         addGroup(g, "G2", 30, {subjectNamed("P", "T2", 0, 2, 2)});
         DayList day = g.Generate();
-        for (const std::string& name : {"G1", "G2"}) {
+        for (const char* name : {"G1", "G2"}) {
             const SubgroupType drawn = first[name];
             const SubgroupType other = drawn == SubgroupType::A ? SubgroupType::B : SubgroupType::A;
             EXPECT_EQ(firstSlot(recordOf(day, name), drawn), 0) << seed << name;
