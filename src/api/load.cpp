@@ -33,11 +33,7 @@ void LoadRoute(W& w, const Req& r) {
     const std::string rest = remainderOf(r.path, LOAD_PREFIX);
     for (const LoadKind& kind : KINDS) {
         if (!std::string_view(rest).starts_with(kind.word)) continue;
-        const auto id = readId(w, r, QUIET_ID, std::string_view(rest).substr(kind.word.size()));
-        if (!id) return;
-        auto rows = settings::DB.findWhere<Subjectofgroup>(kind.condition, *id);
-        if (!rows) return replyDatabaseError(w);
-        return replyList(w, *rows);
+        return replyRowsOfId<Subjectofgroup>(w, r, std::string_view(rest).substr(kind.word.size()), kind.condition);
     }
     replyError(w, texts::UNKNOWN_LOAD);
 }

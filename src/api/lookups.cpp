@@ -34,32 +34,20 @@ void GetClassroomByComputer(W& w, const Req& r) {
 // No group of the specialty gives null, not [].
 void GetGroupBySpecialty(W& w, const Req& r) {
     if (!isGet(r)) return;
-    const auto specialty = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/group/specialty/"));
-    if (!specialty) return;
     // The database keeps only the specialty's groups, in its own order.
-    auto groups = settings::DB.findWhere<Group>("id_specialty = ?", *specialty);
-    if (!groups) return replyDatabaseError(w);
-    replyListOrNull(w, *groups);
+    replyRowsOfId<Group>(w, r, remainderOf(r.path, "/api/group/specialty/"), "id_specialty = ?", true);
 }
 
 // Reached through the semester route, which has reported the request already.
 // A path such as /api/semester/xweeks/5 holds no "/api/semester/weeks/" and so
 // is read whole, and refused.
 void GetSemestersByWeeks(W& w, const Req& r) {
-    const auto weeks = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/semester/weeks/"));
-    if (!weeks) return;
-    auto semesters = settings::DB.findWhere<Semester>("weeksquantity = ?", *weeks);
-    if (!semesters) return replyDatabaseError(w);
-    replyList(w, *semesters);
+    replyRowsOfId<Semester>(w, r, remainderOf(r.path, "/api/semester/weeks/"), "weeksquantity = ?");
 }
 
 void GetSubjectByModule(W& w, const Req& r) {
     if (!isGet(r)) return;
-    const auto module = readId(w, r, QUIET_ID, remainderOf(r.path, "/api/subject/module/"));
-    if (!module) return;
-    auto subjects = settings::DB.findWhere<Subject>("id_professionalmodule = ?", *module);
-    if (!subjects) return replyDatabaseError(w);
-    replyList(w, *subjects);
+    replyRowsOfId<Subject>(w, r, remainderOf(r.path, "/api/subject/module/"), "id_professionalmodule = ?");
 }
 
 }  // namespace api

@@ -79,6 +79,20 @@ constexpr ResourceRoute<R> moduleShaped(std::string_view prefix, const WriteShap
 std::optional<std::int64_t> readId(http::ResponseWriter& w, const http::Request& r, const IdRule& rule,
                                    std::string_view remainder);
 
+// The rows of R whose `condition` (a column comparison with one "?") holds for
+// the id written in `text`, read by the quiet rule. No row gives [], or null
+// when `nullWhenNone`.
+template <class R>
+void replyRowsOfId(http::ResponseWriter& w, const http::Request& r, std::string_view text,
+                   std::string_view condition, bool nullWhenNone = false) {
+    const auto id = readId(w, r, QUIET_ID, text);
+    if (!id) return;
+    auto rows = settings::DB.findWhere<R>(condition, *id);
+    if (!rows) return replyDatabaseError(w);
+    if (nullWhenNone) return replyListOrNull(w, *rows);
+    replyList(w, *rows);
+}
+
 // Whether `id` passes the bound of R's table; writes the reply when it does not.
 template <class R>
 bool withinTable(http::ResponseWriter& w, std::int64_t id) {

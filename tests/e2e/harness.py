@@ -221,6 +221,17 @@ def make_workdir(with_logdir=True):
     return workdir
 
 
+def parse_reply(raw):
+    """A raw HTTP reply as (status, headers by lower-case name, body)."""
+    head, _, body = raw.partition(b"\r\n\r\n")
+    status = int(head.split(b" ", 2)[1])
+    headers = {}
+    for line in head.split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        headers[name.decode().lower()] = value.decode().strip()
+    return status, headers, body
+
+
 def lines(text):
     return [line for line in text.split("\n") if line]
 

@@ -3,7 +3,7 @@ import os
 
 import pytest
 
-from harness import Service, make_workdir
+from harness import Service, make_workdir, parse_reply
 
 
 @pytest.fixture(scope="module")
@@ -23,14 +23,7 @@ def svc():
 
 
 def exchange(svc, method, target, headers=""):
-    raw = svc.raw(f"{method} {target} HTTP/1.1\r\nHost: x\r\n{headers}Connection: close\r\n\r\n".encode())
-    head, _, body = raw.partition(b"\r\n\r\n")
-    status = int(head.split(b" ", 2)[1])
-    fields = {}
-    for line in head.split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        fields[name.decode().lower()] = value.decode().strip()
-    return status, fields, body
+    return parse_reply(svc.raw(f"{method} {target} HTTP/1.1\r\nHost: x\r\n{headers}Connection: close\r\n\r\n".encode()))
 
 
 @pytest.mark.parametrize("target", [

@@ -1,7 +1,7 @@
 """The request multiplexer's redirects and the site-wide redirect replies."""
 import pytest
 
-from harness import Service, make_workdir
+from harness import Service, make_workdir, parse_reply
 
 
 @pytest.fixture(scope="module")
@@ -11,18 +11,8 @@ def svc():
     service.stop()
 
 
-def head_and_body(raw):
-    head, _, body = raw.partition(b"\r\n\r\n")
-    status = int(head.split(b" ", 2)[1])
-    headers = {}
-    for line in head.split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        headers[name.decode().lower()] = value.decode().strip()
-    return status, headers, body
-
-
 def raw_get(svc, target, method="GET"):
-    return head_and_body(svc.raw(f"{method} {target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
+    return parse_reply(svc.raw(f"{method} {target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
                                  .encode()))
 
 
