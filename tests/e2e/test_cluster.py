@@ -3,8 +3,9 @@
 one database node and then one service instance are killed and started again.
 Every acknowledged write must then be stored exactly once on every node, no reply
 may be anything but success or the create's error reply (or nginx's 502 for a POST
-that the killed instance held), no read may lose a row, the killed node must be back
-in the cluster and the instances' lines must be whole."""
+that the killed instance held, or a read it was sending when killed), no read may
+lose a row, the killed node must be back in the cluster and the instances' lines
+must be whole."""
 import collections
 import getpass
 import json
@@ -190,6 +191,7 @@ class Load:
         self.writes = []           # Write records
         self.read_errors = []      # (time, reply) of reads that were not a list
         self.lost = []             # names a read saw that a later read of the same reader missed
+        self.cut_reads = []        # (start, end) of reads whose body stopped short of its length
         self.unexpected = []       # replies of no described kind
         self.reads = 0
         self.lock = threading.Lock()
@@ -240,13 +242,23 @@ class Load:
         session = requests.Session()
         seen = set()
         while not self.stopping.is_set():
+            start = time.monotonic()
+            cut = False
             try:
                 reply = session.get(f"{self.base}/api/teacher/", timeout=90)
-                body = reply.json() if reply.status_code == 200 else None
+                # nginx cannot retry a reply it has begun to pass on, so an instance killed while
+                # sending one leaves the body short: urllib3 2 raises, urllib3 1 hands it over.
+                cut = len(reply.content) != int(reply.headers.get("Content-Length", len(reply.content)))
+                body = reply.json() if reply.status_code == 200 and not cut else None
+            except requests.exceptions.ChunkedEncodingError:
+                body, reply, cut = None, None, True
             except (requests.RequestException, ValueError) as e:
                 body, reply = None, e
             with self.lock:
                 self.reads += 1
+                if cut:
+                    self.cut_reads.append((start, time.monotonic()))
+                    continue
                 if not isinstance(body, list):
                     self.read_errors.append((time.monotonic(), str(getattr(reply, "text", reply))[:200]))
                     if not (isinstance(body, dict) and "Error" in body):
@@ -318,7 +330,7 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
           f" (during the node's failover {sum(node_killed <= w.end <= node_back for w in failed)}),"
           f" gateway errors at the instance kill {len(gateway)}")
     print(f"rows found per node {[sum(c.values()) for c in counts]}; reads {load.reads},"
-          f" read errors {len(load.read_errors)}")
+          f" read errors {len(load.read_errors)}, cut short at the instance kill {len(load.cut_reads)}")
     print(f"seconds from the node kill until a write succeeded again: {resumed:.2f}" if resumed is not None
           else "no write succeeded after the node kill")
     print(f"node back in {node_back - node_killed:.1f}s; load ran {stopped - node_killed + 4:.1f}s")
@@ -339,6 +351,9 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     # went to a connection it kept to the instance before it noticed the death.
     assert all(w.end >= instance_killed and w.start <= instance_back for w in gateway), \
         (instance_killed, instance_back, gateway)
+    # Likewise a read's body cut short only by the instance's death.
+    assert all(end >= instance_killed and start <= instance_back for start, end in load.cut_reads), \
+        (instance_killed, instance_back, load.cut_reads)
     assert not load.lost, f"rows vanished between reads: {load.lost[:10]}"
 
     # Each node takes ids of its own residue class, so ids have gaps: a stored row is
@@ -355,6 +370,7 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     assert "cluster size: 3" in status, status
     assert re.search(r"^node1 .* Synced ", status, re.M), status
     assert re.search(r"^instance1 .* healthy$", status, re.M), status
+    assert re.search(r"^instance2 .* healthy$", status, re.M), status
 
     # Every line the instances wrote is whole.
     allowed = [REQUEST_LINE, ERROR_LINE] + [re.compile(p) for p in OTHER_LINES]
