@@ -12,12 +12,6 @@ namespace {
 constexpr int SLOTS = static_cast<int>(schedule::NUM_TABLES);
 constexpr std::uint64_t SEMESTER_WEEKS = 16;
 
-bool usable(int d, int s) {
-    const auto day = static_cast<schedule::DayType>(d);
-    if (day == schedule::DayType::WEDNESDAY || day == schedule::DayType::SATURDAY) return s <= 3 || s >= 6;
-    return s <= 6;
-}
-
 struct Planter {
     std::mt19937_64 rng;
     std::size_t nTeachers, nCabinets;
@@ -132,7 +126,7 @@ PlantedCollege plantedCollege(std::size_t groups, std::size_t teachers, std::siz
             std::vector<int> starts;
             for (int s = 0; s + length <= SLOTS; ++s) {
                 bool ok = true;
-                for (int i = 0; i < length; ++i) ok = ok && usable(d, s + i);
+                for (int i = 0; i < length; ++i) ok = ok && schedule::usableSlot(d, static_cast<std::size_t>(s + i));
                 if (ok) starts.push_back(s);
             }
             const int start = starts[p.pick(starts.size())];

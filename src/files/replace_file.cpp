@@ -11,13 +11,7 @@
 #include "files/file_handle.hpp"
 
 namespace files {
-namespace {
 
-Written failure(const std::string& file, const char* what, int err) {
-    return Written(boost::system::in_place_error, file + ": " + what + ": " + std::strerror(err));
-}
-
-// Writes all of the text; false (errno set) on a failed or short write.
 bool writeAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
@@ -32,6 +26,12 @@ bool writeAll(int fd, std::string_view text) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+namespace {
+
+Written failure(const std::string& file, const char* what, int err) {
+    return Written(boost::system::in_place_error, file + ": " + what + ": " + std::strerror(err));
 }
 
 Written writeInPlace(const std::string& file, std::string_view text) {

@@ -10,6 +10,10 @@
 
 namespace files {
 
+// Writes all of the text to the descriptor, going on after an interrupted or
+// short write; false (errno set) when a write fails or writes nothing.
+bool writeAll(int fd, std::string_view text);
+
 // Nothing, or an error that names the file.
 using Written = boost::system::result<void, std::string>;
 

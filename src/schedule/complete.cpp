@@ -38,12 +38,8 @@ constexpr int SLOTS = static_cast<int>(NUM_TABLES);
 constexpr int PER_DAY = 3;
 constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_WINDOW = 8, W_SPREAD = 1;
 
-bool usable(int d, int s) {
-    if (d < 1 || d > 6 || s < 0 || s >= SLOTS) return false;
-    const auto day = static_cast<DayType>(d);
-    if (day == DayType::WEDNESDAY || day == DayType::SATURDAY) return s <= 3 || s >= 6;
-    return s <= 6;
-}
+// usableSlot for the search's signed slots, which a shift may take below zero.
+bool usable(int d, int s) { return s >= 0 && usableSlot(d, static_cast<std::size_t>(s)); }
 
 // Free usable slots between the first and last set bit of a day's mask.
 int countWindows(int d, unsigned mask) {

@@ -1,13 +1,13 @@
 #include "schedule/files.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "files/file_handle.hpp"
+#include "files/replace_file.hpp"
 #include "files/whole_file.hpp"
 #include "schedule/decode.hpp"
 
@@ -147,14 +147,7 @@ std::string readFile(const std::string& file) {
 Result<void> writeFile(const std::string& file, std::string_view text) {
     const files::FileHandle fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) return failed("open " + file + ": " + std::strerror(errno));
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd.get(), p, left);
-        if (n <= 0) break;  // a failed write is not reported
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    (void)files::writeAll(fd.get(), text);  // a failed write is not reported
     return {};
 }
 

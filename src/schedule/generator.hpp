@@ -32,7 +32,6 @@ public:
     Week Template() const;
 
     // Adds the sheet of the day just generated and saves the workbook again.
-    // Returns "" or the error.
     Result<void> WriteXLSX(Workbook& wb, const std::string& file, const DayList& day, int number) const;
 
     Result<void> Dump(const std::string& file) const;

@@ -16,7 +16,6 @@ namespace schedule {
 inline constexpr std::size_t NUM_TABLES = 11;                  // slots per day
 inline constexpr std::uint64_t MAX_COUNT_LESSONS_IN_DAY = 3;    // per subgroup and day
 inline constexpr std::uint64_t MAX_COUNT_WITHOUT_SUBGROUPS = 16;
-inline constexpr std::size_t BUFFER = 1048576;                  // readFile's read size
 inline constexpr double ROW_H = 30;
 inline constexpr double COL_W = 30;
 inline constexpr double COL_W_CAB = 10;
@@ -35,6 +34,15 @@ inline constexpr std::size_t HALF_A = index(SubgroupType::A);
 inline constexpr std::size_t HALF_B = index(SubgroupType::B);
 // The day after d, Saturday wrapping round to Sunday.
 constexpr DayType nextDay(DayType d) noexcept { return static_cast<DayType>((index(d) + 1) % 7); }
+
+// Slots a day (by number) may use: Wednesday and Saturday 0-3 and 6-10, the
+// other working days 0-6, Sunday none.
+constexpr bool usableSlot(int day, std::size_t slot) noexcept {
+    if (day <= 0 || day > 6 || slot >= NUM_TABLES) return false;
+    const auto d = static_cast<DayType>(day);
+    if (d == DayType::WEDNESDAY || d == DayType::SATURDAY) return slot <= 3 || slot >= 6;
+    return slot <= 6;
+}
 
 struct Subgroup {
     std::uint64_t A = 0;

@@ -687,13 +687,6 @@ void list(std::string& out, const char* key, const std::vector<T>& items, F writ
 
 }  // namespace
 
-bool usableSlot(int day, std::size_t slot) {
-    if (day <= 0 || day > 6 || slot >= NUM_TABLES) return false;
-    const auto d = static_cast<DayType>(day);
-    if (d == DayType::WEDNESDAY || d == DayType::SATURDAY) return slot <= 3 || slot >= 6;
-    return slot <= 6;
-}
-
 std::uint64_t Report::violations() const {
     std::uint64_t n = 0;
     for (std::uint64_t c : ViolationCounts) n += c;

@@ -85,8 +85,4 @@ Report makeReport(const WeekInput& input, const Week& week);
 void appendReport(std::string& out, const Report& r);
 std::string reportJSON(const Report& r);
 
-// Slots a day may use: Wednesday and Saturday 0-3 and 6-10, other working days
-// 0-6, Sunday none.
-bool usableSlot(int day, std::size_t slot);
-
 }  // namespace schedule
