@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     if (!connections) return refuseStart(connections.error());
     http::ServerOptions serverOptions;
     serverOptions.headerTimeout = connections->headerTimeout;
+    serverOptions.bodyTimeout = connections->bodyTimeout;
     serverOptions.idleTimeout = connections->idleTimeout;
     serverOptions.writeTimeout = connections->writeTimeout;
     serverOptions.maxConnections = connections->maxConnections;

@@ -26,6 +26,8 @@ struct ServerOptions {
     // From the connection's start (or the first byte of a later request) to the
     // end of the request's headers.
     std::chrono::milliseconds headerTimeout{std::chrono::seconds(30)};
+    // From the end of the headers to the end of the body.
+    std::chrono::milliseconds bodyTimeout{std::chrono::seconds(30)};
     // Between requests on a kept-alive connection.
     std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
     // For the client to take a reply.

@@ -98,7 +98,7 @@ std::string seconds(std::chrono::milliseconds d) {
 
 // Which deadline is running, and whether its passing is worth a record: a
 // client that went quiet between requests is closed without one.
-enum class Deadline { quiet, headers, write };
+enum class Deadline { quiet, headers, body, write };
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -156,6 +156,9 @@ private:
         if (deadline_ == Deadline::headers) {
             writeRecord("http: " + req_.remoteAddr + ": request headers not received within " +
                         seconds(options().headerTimeout) + "; connection closed");
+        } else if (deadline_ == Deadline::body) {
+            writeRecord("http: " + req_.remoteAddr + ": request body not received within " +
+                        seconds(options().bodyTimeout) + "; connection closed");
         } else if (deadline_ == Deadline::write) {
             writeRecord("http: " + req_.remoteAddr + ": reply not taken within " +
                         seconds(options().writeTimeout) + "; connection closed");
@@ -197,13 +200,14 @@ private:
     void onHeader(error_code ec) {
         if (closed_) return;  // the deadline passed as the headers came in
         if (ec) return failed(ec);
-        disarm();  // the body is read without a deadline, as before
+        // The body has a deadline of its own, from the end of the headers (or of
+        // the interim 100 reply): a client that stops sending mid-body is let go.
+        disarm();
         if (reader_->expectsContinue() && reader_->minor() >= 1 && !reader_->is_done()) {
             arm(options().writeTimeout, Deadline::write);
             asio::async_write(sock_, asio::buffer(kContinue.data(), kContinue.size()),
                               [self = shared_from_this()](error_code ec, std::size_t) {
                                   if (ec) return self->closeNow();
-                                  self->disarm();
                                   self->readBody();
                               });
             return;
@@ -213,6 +217,7 @@ private:
 
     void readBody() {
         if (reader_->is_done()) return dispatch();
+        arm(options().bodyTimeout, Deadline::body);
         error_code ec;
         beast::http::read(sock_, buffer_, *reader_, ec);
         if (!ec) return dispatch();
@@ -242,6 +247,7 @@ private:
     // serves the other connections.
     void dispatch() {
         if (closed_) return;
+        disarm();  // a handler's own time is not the client's
         const int minor = reader_->minor();
         const int hosts = reader_->hostCount();
         keepAlive_ = reader_->keep_alive();

@@ -25,6 +25,7 @@ boost::system::result<ConnectionSettings, std::string> readConnectionSettings() 
         std::chrono::seconds* seconds;
     } deadlines[] = {
         {"TIMETABLE_HEADER_TIMEOUT", &out.headerTimeout},
+        {"TIMETABLE_BODY_TIMEOUT", &out.bodyTimeout},
         {"TIMETABLE_IDLE_TIMEOUT", &out.idleTimeout},
         {"TIMETABLE_WRITE_TIMEOUT", &out.writeTimeout},
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The connection deadlines and cap, read once at start-up from the environment:
-// TIMETABLE_HEADER_TIMEOUT, TIMETABLE_IDLE_TIMEOUT and TIMETABLE_WRITE_TIMEOUT
+// TIMETABLE_HEADER_TIMEOUT, TIMETABLE_BODY_TIMEOUT, TIMETABLE_IDLE_TIMEOUT and
+// TIMETABLE_WRITE_TIMEOUT
 // (seconds) and TIMETABLE_MAX_CONNECTIONS. An unset or empty setting takes its
 // default.
 #include <chrono>
@@ -13,6 +14,7 @@ namespace settings {
 
 struct ConnectionSettings {
     std::chrono::seconds headerTimeout{30};
+    std::chrono::seconds bodyTimeout{30};
     std::chrono::seconds idleTimeout{60};
     std::chrono::seconds writeTimeout{60};
     std::size_t maxConnections = 10000;

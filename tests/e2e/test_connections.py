@@ -20,6 +20,7 @@ def svc():
         f.write(b"x" * BIG_FILE)
     service = Service(workdir=workdir, env={
         "TIMETABLE_HEADER_TIMEOUT": "1",
+        "TIMETABLE_BODY_TIMEOUT": "1",
         "TIMETABLE_IDLE_TIMEOUT": "1",
         "TIMETABLE_WRITE_TIMEOUT": "1",
     })
@@ -93,6 +94,22 @@ def slow_headers(svc):
     return s, None
 
 
+def slow_body(svc):
+    s = connect(svc)
+    s.sendall(b"POST /api/teacher/ HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{")
+    s.settimeout(0.2)
+    for _ in range(100):  # a byte every 0.2 s: never done within the body deadline
+        try:
+            s.sendall(b" ")
+            if s.recv(65536) == b"":
+                return s, b""
+        except socket.timeout:
+            continue
+        except (BrokenPipeError, ConnectionResetError):
+            return s, b""
+    return s, None
+
+
 def silent_connection(svc):
     s = connect(svc)
     return s, closed_by_server(s)
@@ -117,6 +134,7 @@ def slow_reader(svc):
 
 @pytest.mark.parametrize("client,records,what", [
     (slow_headers, 1, "request headers not received within 1s"),
+    (slow_body, 1, "request body not received within 1s"),
     (silent_connection, 0, None),
     (idle_keep_alive, 0, None),
     (slow_reader, 1, "reply not taken within 1s"),
@@ -170,7 +188,7 @@ def test_connections_over_the_cap_get_503_and_are_closed(start_service):
     held[0].close()
 
 
-@pytest.mark.parametrize("name", ["TIMETABLE_HEADER_TIMEOUT", "TIMETABLE_IDLE_TIMEOUT",
+@pytest.mark.parametrize("name", ["TIMETABLE_HEADER_TIMEOUT", "TIMETABLE_BODY_TIMEOUT", "TIMETABLE_IDLE_TIMEOUT",
                                   "TIMETABLE_WRITE_TIMEOUT", "TIMETABLE_MAX_CONNECTIONS"])
 @pytest.mark.parametrize("value", ["abc", "0", "-5", "1.5", "10s", "99999999999"])
 def test_a_bad_setting_stops_the_start_with_a_message(name, value):
