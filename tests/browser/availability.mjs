@@ -43,8 +43,8 @@ async function openCard(stack) {
   return page;
 }
 
+// The runner prints the reason beside the test: "# SKIP <reason>".
 function skipWith(t, reason) {
-  console.log(`# skipped: ${reason}`);
   t.skip(reason);
 }
 
@@ -180,7 +180,8 @@ export function availabilityTests(stack) {
           answer = refusal;
           await page.click('#availability-save');
           const text = await messageMatching(page, 'error', refusal[2]);
-          assert.doesNotMatch(text, /сохранена/);
+          assert.match(text, /^Недоступность не сохранена/);
+          assert.equal(await page.locator('.messages .message.ok').count(), 0);
           assert.equal(await page.locator('.messages .message.error').count(), 1, 'one message for the latest refusal');
           assert.equal(await box(page, 2, 5).isChecked(), true, 'the tick stays for another try');
           assert.equal(await page.isEnabled('#availability-save'), true);

@@ -24,8 +24,8 @@ const gridKeys = (page) => page.locator('#grid td.lesson').evaluateAll((tds) => 
 // The generator names a teacher by the name and the initials of the other two parts.
 const shortName = (t) => `${t.Name} ${[...t.Surname][0] || ''}.${[...t.Patronymic][0] || ''}.`;
 
+// The runner prints the reason beside the test: "# SKIP <reason>".
 function skipWith(t, reason) {
-  console.log(`# skipped: ${reason}`);
   t.skip(reason);
 }
 
