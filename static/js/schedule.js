@@ -343,8 +343,9 @@ async function start() {
   } catch { bells = new Map(); }
   const saved = savedGenerated();
   const asked = { mode: params.get('mode'), source: params.get('source') || 'db', seed: params.get('seed') };
-  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source
-      && saved.weeksAsked === weeksAsked)) {
+  // The kept week answers the address when it is that seed's week in as many weeks as asked.
+  const sameWeeks = saved && (!weeksAsked || weeksAsked === (saved.weeks ? '2' : '1'));
+  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source && sameWeeks)) {
     // An address with a seed names a week: make it again.
     if (asked.mode in MODE_RU) for (const input of modeInputs) input.checked = input.value === asked.mode;
     if (asked.source === 'files') source.value = 'files';
