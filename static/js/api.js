@@ -20,12 +20,16 @@ export const AUTH_LINK = { href: '/auth/', text: 'Открыть страниц�
 export class ApiError extends Error {
   // original: the service's own text, kept for support but not shown for known texts;
   // link: { href, text } that the message offers (the token page for a refused write).
-  constructor(message, original, { link, kind } = {}) {
+  // status: the HTTP status of a refused request; serviceText: the {"Error": ...}
+  // text that came with it, for pages that show the service's own words.
+  constructor(message, original, { link, kind, status, serviceText } = {}) {
     super(message);
     this.name = 'ApiError';
     this.original = original;
     this.link = link;
     this.kind = kind;
+    this.status = status;
+    this.serviceText = serviceText;
   }
 }
 
@@ -53,6 +57,16 @@ export function toJSON(value) {
   return JSON.stringify(value);
 }
 
+// The {"Error": ...} text of a refused request's body, or '' when it has none.
+async function errorTextOf(response) {
+  try {
+    const data = JSON.parse(await response.text());
+    return data && typeof data.Error === 'string' ? data.Error : '';
+  } catch {
+    return '';
+  }
+}
+
 // Sends one request and returns the parsed reply (null for an empty body).
 // Throws ApiError for {"Error": ...} replies, for HTTP failures and for network errors.
 export async function request(path, { method = 'GET', body } = {}) {
@@ -71,9 +85,14 @@ export async function request(path, { method = 'GET', body } = {}) {
     throw new ApiError('Сервер недоступен: проверьте соединение', String(e));
   }
   // A write without a valid token is refused before it touches anything.
-  if (response.status === 401) throw errorOf('unauthorized', method);
+  if (response.status === 401) {
+    const error = errorOf('unauthorized', method);
+    error.status = 401;
+    throw error;
+  }
   if (!response.ok) {
-    throw new ApiError(`Сервер ответил ошибкой ${response.status}: запрос не выполнен`, String(response.status));
+    throw new ApiError(`Сервер ответил ошибкой ${response.status}: запрос не выполнен`, String(response.status),
+      { status: response.status, serviceText: await errorTextOf(response) });
   }
   const text = await response.text();
   if (text.trim() === '') return null;

@@ -1,8 +1,15 @@
 // The quality report of a generated week, in Russian: lessons placed of those
 // required, the units left out with the generator's reason and suggested move,
-// windows and rule violations. The schedule page and the cards show it.
+// windows and rule violations; after them every further section the report
+// carries, shown by its shape. The schedule page and the cards show it.
 import { el } from './dom.js';
 import { DAY_RU } from './days.js';
+import { extraSections } from './reportsections.js';
+
+// The members drawn by name below, and Lines (every group × subject, which the
+// grid and the unplaced table already say); the others go to extraSections.
+const KNOWN = new Set(['Placed', 'Required', 'Unplaced', 'Placeable', 'Unplaceable', 'GroupsAffected', 'Reasons', 'Windows',
+  'Violations', 'Lines', 'Bound']);
 
 const VIOLATION_RU = {
   teacher_double_booking: 'Преподаватель в двух местах одновременно',
@@ -37,6 +44,8 @@ export function reportView(report) {
   if (!report) { add(el('p', { class: 'muted' }, 'Отчёта нет.')); return box; }
   const unplaced = num(report.Unplaced);
   const affected = Array.isArray(report.GroupsAffected) ? report.GroupsAffected : [];
+  // Why some units fit no week at all (a teacher over the week, a teacher's availability short of their load).
+  const bound = (Array.isArray(report.Bound) ? report.Bound : []).filter((b) => b && b.Text);
   add(
     el('p', { class: `summary ${unplaced ? 'bad' : 'good'}`, id: 'report-summary' },
       el('strong', {}, `Размещено ${num(report.Placed)} из ${num(report.Required)} пар`),
@@ -44,6 +53,7 @@ export function reportView(report) {
     el('p', { class: 'hint', id: 'report-bound' },
       `Можно разместить при лучшем расписании: ${num(report.Placeable)}; нельзя ни при каком: ${num(report.Unplaceable)}.`,
       affected.length ? ` Затронуты группы: ${affected.join(', ')}.` : ''),
+    bound.length ? el('ul', { class: 'compact-list', id: 'report-bound-list' }, bound.map((b) => el('li', { 'data-kind': b.Kind || null }, b.Text))) : null,
     el('h3', {}, 'Не размещено'),
     unplacedTable(Array.isArray(report.Reasons) ? report.Reasons : []));
 
@@ -64,5 +74,6 @@ export function reportView(report) {
     counts.length ? el('ul', { class: 'compact-list' }, counts.map(([kind, n]) => el('li', { 'data-kind': kind }, `${VIOLATION_RU[kind] || kind}: ${num(n)}`))) : null,
     (v.List || []).length ? el('ul', { class: 'compact-list violations' }, v.List.map((x) => el('li', {},
       x.Text || `${VIOLATION_RU[x.Kind] || x.Kind}${DAY_RU[x.Day] ? `, ${DAY_RU[x.Day].toLowerCase()}` : ''}`))) : null);
+  add(...extraSections(report, KNOWN));
   return box;
 }

@@ -3,7 +3,9 @@
 // it as a grid (a table per day, a column per group, subgroup halves side by side)
 // with the week's report beside it. The teacher and cabinet views use the compact
 // days-as-columns grid of the printout; printing follows the active filter and
-// every printed page names the week (time, mode, seed). The shown week is kept in
+// every printed page names the week (time, mode, seed). A reply of two weeks
+// (odd and even) gets a switch between them that the grid, the teacher and
+// cabinet views, the counts and the printout follow. The shown week is kept in
 // the browser, so the page and the cards show it again after a reload.
 import { el, showError, showMessage, clearMessages, markField, clearField } from './dom.js';
 import { list } from './api.js';
@@ -11,6 +13,7 @@ import { DAY_RU, DAY_ORDER } from './days.js';
 import {
   SLOTS, halves, isWhole, visibleHalves, names, countLessons, matches, lessonsWhere,
   generatedOf, saveGenerated, savedGenerated, stampText, weekQuery, MODE_RU,
+  PARITY_RU, PARITIES, weekOf, CUT_TEXT,
 } from './week.js';
 import { dataTable } from './table.js';
 import { compactGrid } from './weekgrid.js';
@@ -19,6 +22,8 @@ import { reportView } from './report.js';
 const main = document.querySelector('main');
 const filter = { group: '', teacher: '', cabinet: '' };
 let shown = null;
+let parity = 'odd'; // which of two weeks is shown
+let weeksAsked = ''; // the weeks parameter of the page's address, passed on as it is
 let bells = new Map();
 let busy = false;
 
@@ -35,6 +40,10 @@ const reproduce = el('button', { type: 'button', class: 'secondary', id: 'reprod
 const print = el('button', { type: 'button', class: 'secondary', id: 'print', disabled: true }, 'Печать');
 const download = el('a', { id: 'download', class: 'button secondary', hidden: true }, 'Скачать XLSX');
 const status = el('span', { class: 'week-status', id: 'week-status' });
+const parityInputs = PARITIES.map((p) => el('input', { type: 'radio', name: 'parity', value: p, id: `parity-${p}` }));
+const paritySwitch = el('fieldset', { class: 'mode-switch parity-switch', id: 'parity', hidden: true }, el('legend', {}, 'Неделя'),
+  parityInputs.map((input) => el('label', { class: 'choice inline', for: input.id }, input, PARITY_RU[input.value])));
+const cutNotice = el('p', { class: 'message warn cut-notice', id: 'cut-notice', role: 'status', hidden: true }, CUT_TEXT);
 const selects = {
   group: el('select', { id: 'filter-group', name: 'group' }),
   teacher: el('select', { id: 'filter-teacher', name: 'teacher' }),
@@ -52,14 +61,18 @@ main.append(
       el('label', { class: 'field' }, 'Номер недели', seed,
         el('span', { class: 'example' }, 'номер показанной недели; другой номер — «Повторить по номеру»'))),
     el('div', { class: 'actions', style: 'margin-top:.8rem' }, generate, reproduce, print, download, status),
-    el('div', { class: 'filters', style: 'margin-top:.8rem' },
+    el('div', { class: 'filters', style: 'margin-top:.8rem' }, paritySwitch,
       el('label', { class: 'field' }, 'Группа', selects.group),
       el('label', { class: 'field' }, 'Преподаватель', selects.teacher),
       el('label', { class: 'field' }, 'Кабинет', selects.cabinet))),
+  cutNotice,
   el('div', { class: 'schedule-layout' }, grid, reportSlot),
   counts, printView);
 
 const chosenMode = () => modeInputs.find((i) => i.checked).value;
+// The week on screen: of two weeks the one the switch names.
+const shownWeek = () => weekOf(shown, parity);
+const parityText = () => (shown && shown.weeks ? PARITY_RU[parity] : '');
 
 function bellText(slot) {
   const bell = bells.get(slot + 1);
@@ -118,7 +131,7 @@ function dayGrid(dayNumber, day) {
 // The teacher's or the cabinet's week: one compact table, days as columns.
 function personView() {
   const kind = filter.teacher ? 'teacher' : 'cabinet';
-  const lessons = lessonsWhere(shown.week, (s, h) => (!filter.group || s.Group === filter.group) && matches(h, filter));
+  const lessons = lessonsWhere(shownWeek(), (s, h) => (!filter.group || s.Group === filter.group) && matches(h, filter));
   return {
     title: filter.teacher ? `Расписание преподавателя ${filter.teacher}` : `Расписание кабинета ${filter.cabinet}`,
     attrs: { [`data-${kind}`]: filter[kind] },
@@ -127,7 +140,7 @@ function personView() {
 }
 
 function renderCounts() {
-  const { groups, teachers } = countLessons(shown.week);
+  const { groups, teachers } = countLessons(shownWeek());
   const groupTable = dataTable({
     name: 'group-counts',
     columns: [
@@ -146,7 +159,7 @@ function renderCounts() {
     ],
   });
   teacherTable.setRows(teachers);
-  counts.replaceChildren(el('h2', {}, 'Количество занятий'),
+  counts.replaceChildren(el('h2', {}, 'Количество занятий', parityText() ? ` (${parityText()})` : ''),
     el('div', { class: 'counts' },
       el('section', { class: 'card' }, el('h3', {}, 'По группам'), groupTable.element),
       el('section', { class: 'card' }, el('h3', {}, 'По преподавателям'), teacherTable.element)));
@@ -155,7 +168,8 @@ function renderCounts() {
 // One printed sheet: its title, the week's stamp, the table.
 function sheet(title, attrs, table, legend) {
   return el('section', { class: 'print-group', ...attrs },
-    el('div', { class: 'sheet-head' }, el('h2', {}, title), el('span', { class: 'stamp' }, stampText(shown))),
+    el('div', { class: 'sheet-head' }, el('h2', {}, title, parityText() ? `, ${parityText()}` : ''),
+      el('span', { class: 'stamp' }, stampText(shown))),
     legend ? el('p', { class: 'legend' }, 'Ячейка, разделённая надвое: слева — 1 подгруппа, справа — 2 подгруппа.') : null,
     table);
 }
@@ -163,7 +177,7 @@ function sheet(title, attrs, table, legend) {
 // The printout follows the filter: a teacher's or a cabinet's week is one sheet;
 // otherwise one sheet per group shown, days across, lessons down.
 function renderPrint() {
-  const week = shown.week;
+  const week = shownWeek();
   if (filter.teacher || filter.cabinet) {
     const view = personView();
     printView.replaceChildren(sheet(view.title, view.attrs, view.table(), false));
@@ -197,9 +211,16 @@ function render() {
     for (const box of [reportSlot, counts, printView]) box.replaceChildren();
     print.disabled = true;
     download.hidden = true;
+    paritySwitch.hidden = true;
+    cutNotice.hidden = true;
     return;
   }
-  const all = names(shown.week);
+  // The filters offer what either week holds, so a choice survives the switch.
+  const all = names(shown.weeks ? [...shown.weeks[0], ...shown.weeks[1]] : shown.week);
+  paritySwitch.hidden = !shown.weeks;
+  for (const input of parityInputs) input.checked = input.value === parity;
+  cutNotice.hidden = !shown.cut;
+  const title = parityText() ? el('p', { class: 'parity-title', id: 'shown-parity', 'data-parity': parity }, parityText()) : null;
   fillSelect(selects.group, all.groups, 'Все группы', filter.group);
   fillSelect(selects.teacher, all.teachers, 'Все преподаватели', filter.teacher);
   fillSelect(selects.cabinet, all.cabinets, 'Все кабинеты', filter.cabinet);
@@ -207,9 +228,10 @@ function render() {
     grid.replaceChildren(el('p', { class: 'muted' }, 'Генератор не вернул ни одной группы: проверьте группы в базе или входные файлы.'));
   } else if (filter.teacher || filter.cabinet) {
     const view = personView();
-    grid.replaceChildren(el('section', { class: 'person-week', ...view.attrs }, el('h2', {}, view.title), view.table()));
+    grid.replaceChildren(...[title, el('section', { class: 'person-week', ...view.attrs }, el('h2', {}, view.title), view.table())].filter(Boolean));
   } else {
-    grid.replaceChildren(...DAY_ORDER.map((d) => dayGrid(d, shown.week[d])));
+    const week = shownWeek();
+    grid.replaceChildren(...[title, ...DAY_ORDER.map((d) => dayGrid(d, week[d]))].filter(Boolean));
   }
   reportSlot.replaceChildren(reportView(shown.report));
   renderCounts();
@@ -223,7 +245,10 @@ function render() {
 
 function syncAddress() {
   const url = new URL(location.href);
-  const params = { ...filter, mode: shown?.mode, source: shown?.source, seed: shown?.seed };
+  const params = {
+    ...filter, mode: shown?.mode, source: shown?.source, seed: shown?.seed, weeks: shown?.weeksAsked,
+    parity: shown?.weeks && parity === 'even' ? parity : '',
+  };
   for (const [key, value] of Object.entries(params)) {
     if (value) url.searchParams.set(key, value); else url.searchParams.delete(key);
   }
@@ -237,7 +262,7 @@ function showControls(g) {
   clearField(seed);
 }
 
-const PARAM_RU = { mode: 'режим', source: 'данные', seed: 'номер недели' };
+const PARAM_RU = { mode: 'режим', source: 'данные', seed: 'номер недели', weeks: 'число недель' };
 
 // The service names a bad parameter ("bad parameter seed: …"); said in Russian,
 // an unknown text is shown as it came.
@@ -254,6 +279,7 @@ async function load(withSeed) {
   for (const b of [generate, reproduce]) b.disabled = true;
   const params = { mode: chosenMode(), source: source.value };
   if (withSeed) params.seed = withSeed;
+  if (weeksAsked) params.weeks = weeksAsked;
   status.textContent = 'Составляю расписание…';
   clearMessages('week');
   try {
@@ -265,13 +291,15 @@ async function load(withSeed) {
     } catch (e) {
       throw e instanceof SyntaxError || e instanceof TypeError ? new Error('Сервер недоступен или прислал ответ, который не удалось прочитать') : e;
     }
-    shown = { ...generatedOf(reply), source: params.source };
+    shown = { ...generatedOf(reply, new Date(), weeksAsked), source: params.source };
+    if (!shown.weeks) parity = 'odd';
     saveGenerated(shown);
     showControls(shown);
     syncAddress();
     render();
     const r = shown.report;
-    showMessage(r && Number(r.Unplaced) > 0
+    if (shown.cut) showMessage(`Неделя составлена (номер ${shown.seed}), но не до конца. ${CUT_TEXT}`, 'warn', { key: 'week' });
+    else showMessage(r && Number(r.Unplaced) > 0
       ? `Неделя составлена (номер ${shown.seed}), но ${r.Unplaced} из ${r.Required} пар не размещены — причины в отчёте справа`
       : `Неделя составлена (номер ${shown.seed}): размещены все пары`, r && Number(r.Unplaced) > 0 ? 'warn' : 'ok', { key: 'week' });
   } catch (e) {
@@ -300,17 +328,24 @@ reproduce.addEventListener('click', () => {
 for (const input of [...modeInputs, source]) {
   input.addEventListener('change', () => { if (shown) load(shown.seed); });
 }
+for (const input of parityInputs) {
+  input.addEventListener('change', () => { parity = input.value; syncAddress(); render(); });
+}
 print.addEventListener('click', () => window.print());
 
 async function start() {
   const params = new URL(location.href).searchParams;
   for (const key of Object.keys(filter)) filter[key] = params.get(key) || '';
+  parity = params.get('parity') === 'even' ? 'even' : 'odd';
+  weeksAsked = ['1', '2'].includes(params.get('weeks')) ? params.get('weeks') : '';
   try {
     bells = new Map((await list('/api/bellschedule/')).map((b) => [b.ID, b]));
   } catch { bells = new Map(); }
   const saved = savedGenerated();
   const asked = { mode: params.get('mode'), source: params.get('source') || 'db', seed: params.get('seed') };
-  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source)) {
+  // The kept week answers the address when it is that seed's week in as many weeks as asked.
+  const sameWeeks = saved && (!weeksAsked || weeksAsked === (saved.weeks ? '2' : '1'));
+  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source && sameWeeks)) {
     // An address with a seed names a week: make it again.
     if (asked.mode in MODE_RU) for (const input of modeInputs) input.checked = input.value === asked.mode;
     if (asked.source === 'files') source.value = 'files';
@@ -318,7 +353,10 @@ async function start() {
     await load(asked.seed);
   } else {
     shown = saved;
-    if (shown) showControls(shown);
+    if (shown) {
+      showControls(shown);
+      if (!params.has('weeks')) weeksAsked = shown.weeksAsked;
+    }
     render();
   }
   document.body.setAttribute('data-ready', 'true');

@@ -1,13 +1,15 @@
 // One teacher at a glance: name, the name the timetable uses, their classroom
-// and building, their load, the groups they are curator of, and their lessons.
+// and building, the pairs they cannot teach (an editor), their load, the groups
+// they are curator of, and their lessons.
 import { el, showError } from './dom.js';
 import { loadRefs, teacherShortName } from './refs.js';
 import { picker, details } from './picker.js';
 import { teacherLoad } from './load.js';
 import { dataTable } from './table.js';
-import { teacherLessons, SLOTS } from './week.js';
+import { teacherLessons, SLOTS, PARITIES, PARITY_RU, weekOf } from './week.js';
 import { DAY_RU } from './days.js';
 import { generatedSection } from './generated.js';
+import { availabilityEditor } from './availabilityeditor.js';
 
 const main = document.querySelector('main');
 const card = el('div', { id: 'card' });
@@ -30,6 +32,7 @@ function show(teacher) {
       ['Корпус', building ? building.Address : '—'],
     ]),
     el('p', {}, el('a', { href: `/schedule/?teacher=${encodeURIComponent(shortName)}` }, 'Расписание преподавателя на неделю →'))));
+  card.append(availabilityEditor(teacher).section);
   const loadBox = el('section', { class: 'card' }, el('h2', {}, 'Нагрузка преподавателя'), el('p', { class: 'muted' }, 'Загрузка…'));
   card.append(loadBox);
   teacherLoad(teacher, refs).then((section) => loadBox.replaceWith(section))
@@ -60,17 +63,21 @@ function weekSection(shortName) {
   const { section, generated } = generatedSection({ teacher: shortName },
     'Неделя, показанная последней на странице «Расписание» (тот же номер и режим): занятия этого преподавателя. Она не записывается в базу.');
   if (!generated) return section;
-  const lessons = teacherLessons(generated.week, shortName);
+  // Of two weeks, both, each lesson with its week.
+  const lessons = generated.weeks
+    ? PARITIES.flatMap((parity) => teacherLessons(weekOf(generated, parity), shortName).map((l) => ({ ...l, parity })))
+    : teacherLessons(generated.week, shortName);
   const table = dataTable({
     name: 'teacher-lessons',
     emptyText: 'В этой неделе у преподавателя нет занятий',
     columns: [
+      generated.weeks ? { key: 'parity', label: 'Неделя', text: (l) => PARITY_RU[l.parity] } : null,
       { key: 'day', label: 'День', text: (l) => DAY_RU[l.day], sortValue: (l) => ((l.day + 6) % 7) * SLOTS + l.slot },
       { key: 'slot', label: 'Пара', numeric: true },
       { key: 'group', label: 'Группа' },
       { key: 'subject', label: 'Дисциплина' },
       { key: 'cabinet', label: 'Кабинет' },
-    ],
+    ].filter(Boolean),
   });
   table.setRows(lessons);
   section.append(el('h3', {}, 'Список занятий'), table.element);

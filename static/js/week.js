@@ -85,9 +85,17 @@ export function countLessons(week) {
   return { groups: [...groups.values()], teachers: [...teachers.values()] };
 }
 
-// The reply of /api/schedule/week: { Seed, Mode, Week, Report }. The week is kept
-// by day number (0 = Sunday) as sent.
-export function generatedOf(reply, at = new Date()) {
+// The two weeks of a two-week reply ("Weeks": [odd, even]), or null for a
+// reply of one week.
+function normalizeWeeks(weeks) {
+  return Array.isArray(weeks) && weeks.length === 2 ? weeks.map(normalizeWeek) : null;
+}
+
+// The reply of /api/schedule/week: { Seed, Mode, Week, Report }, with two weeks
+// also "Weeks": [odd, even] (then Week is the odd one) and "Cut": true when the
+// time cap stopped the search. The week is kept by day number (0 = Sunday) as sent.
+// `weeks` is the weeks parameter the week was asked with ('' for the service's default).
+export function generatedOf(reply, at = new Date(), weeks = '') {
   const r = reply && typeof reply === 'object' ? reply : {};
   return {
     at,
@@ -95,21 +103,42 @@ export function generatedOf(reply, at = new Date()) {
     mode: r.Mode === 'described' ? 'described' : 'complete',
     source: r.source || 'db',
     week: normalizeWeek(r.Week),
+    weeks: normalizeWeeks(r.Weeks),
+    weeksAsked: weeks === '1' || weeks === '2' ? weeks : '',
+    cut: r.Cut === true,
     report: r.Report && typeof r.Report === 'object' ? r.Report : null,
   };
 }
+
+export const PARITY_RU = { odd: 'нечётная неделя', even: 'чётная неделя' };
+export const PARITIES = ['odd', 'even'];
+
+// The week of a parity: of two weeks the odd or the even one; a single week is
+// every parity's.
+export function weekOf(g, parity = 'odd') {
+  return g.weeks ? g.weeks[parity === 'even' ? 1 : 0] : g.week;
+}
+
+export const CUT_TEXT = 'Поиск остановлен по времени: это не окончательная неделя этого номера. '
+  + 'Тот же номер может дать другую неделю, когда сервер менее загружен; сформируйте её ещё раз позже.';
 
 export const MODE_RU = { described: 'основной алгоритм', complete: 'полный перебор' };
 export const SOURCE_RU = { db: 'база данных', files: 'входные файлы' };
 
 // "Сформировано 17.12.2026, 09:00 · полный перебор · номер 42": what identifies a week.
 export function stampText(g) {
-  return `Сформировано ${g.at.toLocaleString('ru-RU')} · ${MODE_RU[g.mode]} · ${SOURCE_RU[g.source] || g.source} · номер ${g.seed}`;
+  return `Сформировано ${g.at.toLocaleString('ru-RU')} · ${MODE_RU[g.mode]} · ${SOURCE_RU[g.source] || g.source} · номер ${g.seed}`
+    + `${g.weeks ? ' · две недели' : ''}${g.cut ? ' · поиск остановлен по времени' : ''}`;
 }
 
-// The parameters that give the same week again, for the week and the workbook.
+// The parameters that give the same week again, for the week and the workbook:
+// two weeks are asked as two; otherwise the weeks parameter goes only when it
+// was asked for, so a service without it is asked as before.
 export function weekQuery(g) {
-  return new URLSearchParams({ mode: g.mode, source: g.source, seed: g.seed }).toString();
+  const params = { mode: g.mode, source: g.source, seed: g.seed };
+  const weeks = g.weeks ? '2' : g.weeksAsked;
+  if (weeks) params.weeks = weeks;
+  return new URLSearchParams(params).toString();
 }
 
 // The week last shown on the schedule page is kept in the browser, so the page and
@@ -124,7 +153,10 @@ export function savedGenerated() {
   try {
     const saved = JSON.parse(localStorage.getItem(STORE) || 'null');
     if (!saved || !saved.week) return null;
-    return { ...saved, at: new Date(saved.at), week: normalizeWeek(saved.week) };
+    return {
+      ...saved, at: new Date(saved.at), week: normalizeWeek(saved.week), weeks: normalizeWeeks(saved.weeks),
+      weeksAsked: saved.weeksAsked || '', cut: saved.cut === true,
+    };
   } catch {
     return null;
   }

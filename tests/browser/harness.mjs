@@ -2,6 +2,9 @@
 // college (through scripts/db), the service in a working directory of its own,
 // and headless Chromium that may load nothing but the service's own pages.
 // Everything started here is stopped by stop(), by its own pid or script.
+// The database takes a free port and a folder inside the run's temp folder, or
+// TIMETABLE_BROWSER_DB_PORT and TIMETABLE_BROWSER_DB_DIR (an absent or empty
+// folder, removed again at the end) where a machine gives each user their own.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -83,7 +86,13 @@ async function waitForService(base, child) {
 export async function startStack() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-browser-'));
   const stack = { root, outside: [], stopped: false };
-  const dbDir = path.join(root, 'db');
+  const dbDir = path.resolve(process.env.TIMETABLE_BROWSER_DB_DIR || path.join(root, 'db'));
+  if (fs.existsSync(dbDir) && fs.readdirSync(dbDir).length) {
+    fs.rmSync(root, { recursive: true, force: true });
+    throw new Error(`TIMETABLE_BROWSER_DB_DIR ${dbDir} is not empty: the tests start from a new demo college`);
+  }
+  // Only a folder given from outside needs removing apart from the run's own.
+  const removeDb = () => { if (dbDir !== path.join(root, 'db')) fs.rmSync(dbDir, { recursive: true, force: true }); };
   const db = path.join(SOURCE, 'scripts', 'db');
 
   stack.stop = async () => {
@@ -97,6 +106,7 @@ export async function startStack() {
       if (stack.child.exitCode === null && stack.child.signalCode === null) process.kill(stack.child.pid, 'SIGKILL');
     }
     if (stack.dbStarted) execFileSync(db, ['stop', dbDir], { stdio: 'inherit' });
+    removeDb();
     fs.rmSync(root, { recursive: true, force: true });
   };
   // Even when the run is interrupted, the database and the service go down.
@@ -105,13 +115,14 @@ export async function startStack() {
     stack.stopped = true;
     try { if (stack.child && stack.child.pid && stack.child.exitCode === null) process.kill(stack.child.pid, 'SIGKILL'); } catch { /* gone */ }
     try { if (stack.dbStarted) execFileSync(db, ['stop', dbDir], { stdio: 'ignore' }); } catch { /* best effort */ }
+    removeDb();
     fs.rmSync(root, { recursive: true, force: true });
   };
   process.once('exit', emergency);
   for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => { emergency(); process.exit(130); });
 
   try {
-    const dbPort = await freePort();
+    const dbPort = Number(process.env.TIMETABLE_BROWSER_DB_PORT) || await freePort();
     stack.dbStarted = true;
     // A temp folder of its own: MariaDB instances sharing /tmp can collide on temp table names.
     const dbTmp = path.join(root, 'dbtmp');

@@ -10,6 +10,8 @@ import { recordTests } from './records.mjs';
 import { dailyTests } from './daily.mjs';
 import { scheduleTests } from './schedule.mjs';
 import { scheduleWeekTests } from './schedweek.mjs';
+import { twoWeekTests } from './twoweeks.mjs';
+import { availabilityTests } from './availability.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -22,6 +24,8 @@ recordTests(current);
 dailyTests(current);
 scheduleTests(current);
 scheduleWeekTests(current);
+twoWeekTests(current);
+availabilityTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);
