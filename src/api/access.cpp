@@ -1,6 +1,5 @@
 #include "api/access.hpp"
 
-#include "api/error_texts.hpp"
 #include "api/management.hpp"
 #include "api/reply.hpp"
 #include "api/request_words.hpp"
@@ -35,8 +34,7 @@ http::Handler withAccessRule(AccessRule rule, http::Handler next) {
     return [rule, next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
         if (!needsToken(rule, r) || presentsBearerToken(r)) return next(w, r);
         showAPIRequest(r);
-        w.setHeader("WWW-Authenticate", "Bearer");
-        replyErrorStatus(w, 401, texts::UNAUTHORIZED);
+        deliver(w, r, apiError(ErrorKind::UNAUTHORIZED, std::string(texts::UNAUTHORIZED)));
     };
 }
 
