@@ -1,3 +1,4 @@
+// The access rule's setting, its test of a request and the gate in front of every route.
 #include "api/access.hpp"
 
 #include "api/management.hpp"
@@ -7,12 +8,11 @@
 
 namespace api {
 
-boost::system::result<AccessRule, std::string> parseAccessRule(std::string_view value) {
+text::Result<AccessRule> parseAccessRule(std::string_view value) {
     if (value.empty() || value == "off") return AccessRule::off;
     if (value == "writes") return AccessRule::writes;
     if (value == "all") return AccessRule::all;
-    return boost::system::result<AccessRule, std::string>(
-        boost::system::in_place_error,
+    return text::fail<AccessRule>(
         "TIMETABLE_AUTH must be off, writes or all, not \"" + printablePath(value) + "\"");
 }
 

@@ -1,3 +1,4 @@
+// The typed queries over the database: one statement each, every value bound.
 #include "api/database_repository.hpp"
 
 namespace api {

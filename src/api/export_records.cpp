@@ -1,3 +1,5 @@
+// The export's records and their JSON. Written by hand, not through Boost.JSON:
+// the described bytes (member order, null for an empty list) must stay exact.
 #include "api/export_records.hpp"
 
 #include <map>
@@ -21,25 +23,6 @@ void appendMember(std::string& out, std::string_view name) {
 
 void appendSubgroup(std::string& out, const schedule::Subgroup& s) {
     out += "{\"A\":" + std::to_string(s.A) + ",\"B\":" + std::to_string(s.B) + "}";
-}
-
-void appendCabinets(std::string& out, const std::vector<schedule::Cabinet>& cabinets) {
-    if (cabinets.empty()) {
-        out += "null";
-        return;
-    }
-    out += '[';
-    for (std::size_t i = 0; i < cabinets.size(); ++i) {
-        if (i) out += ',';
-        out += '{';
-        appendMember(out, "name");
-        json::appendString(out, cabinets[i].Name);
-        out += ',';
-        appendMember(out, "is_computer");
-        appendBool(out, cabinets[i].IsComputer);
-        out += '}';
-    }
-    out += ']';
 }
 
 void appendSubject(std::string& out, const schedule::Subject& s) {
@@ -92,6 +75,16 @@ void appendListOrNull(std::string& out, const std::vector<T>& list, Append appen
         append(out, list[i]);
     }
     out += ']';
+}
+
+void appendCabinet(std::string& out, const schedule::Cabinet& cabinet) {
+    out += '{';
+    appendMember(out, "name");
+    json::appendString(out, cabinet.Name);
+    out += ',';
+    appendMember(out, "is_computer");
+    appendBool(out, cabinet.IsComputer);
+    out += '}';
 }
 
 }  // namespace
@@ -175,7 +168,7 @@ void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teac
         json::appendString(o, t.Name);
         o += ',';
         appendMember(o, "cabinets");
-        appendCabinets(o, t.Cabinets);
+        appendListOrNull(o, t.Cabinets, appendCabinet);
         o += '}';
     });
 }

@@ -1,3 +1,4 @@
+// Reply builders and deliver(), the one place an API error becomes a reply.
 #include "api/reply.hpp"
 
 #include "api/management.hpp"

@@ -10,25 +10,12 @@
 
 #include <boost/system/result.hpp>
 
+#include "api/error_texts.hpp"
 #include "http/request.hpp"
 #include "http/response_writer.hpp"
 #include "json/record.hpp"
 
 namespace api {
-
-// The texts of the error replies. Clients compare them, so each is written here once.
-namespace texts {
-inline constexpr std::string_view BAD_ID = "strconv error";  // an id that is no number or out of bounds
-inline constexpr std::string_view NOT_SUPPORTED = "This method is not supported";
-inline constexpr std::string_view NOT_GET = "It is not GET method";
-inline constexpr std::string_view DATABASE = "database error";  // a read that failed
-inline constexpr std::string_view UNAUTHORIZED = "unauthorized";  // the access rule's refusal
-inline constexpr std::string_view UNDEFINED_DAY = "undefined day error";
-inline constexpr std::string_view NO_SUBJECT = "error getting subject";
-inline constexpr std::string_view UNKNOWN_LOAD = "unknown load";  // /api/load/ with neither group/ nor teacher/
-// The module and cycle endpoints both answer a missing row with this text.
-inline constexpr std::string_view NO_MODULE_ROW = "error getting teacher";
-}  // namespace texts
 
 // A successful answer. Headers are set in this order over those the route's entry set.
 struct Reply {

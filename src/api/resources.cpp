@@ -1,3 +1,4 @@
+// Reading an id by a route's rule.
 #include "api/resources.hpp"
 
 namespace api {

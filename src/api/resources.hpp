@@ -33,7 +33,7 @@ inline constexpr IdRule QUIET_ID{.parseFailure = Report::NONE};
 inline constexpr IdRule ANY_NUMBER{.parseFailure = Report::SHOW_ERROR, .negativePasses = true};
 
 // The messages of a create or an update handler.
-struct WriteTexts {
+struct WriteShape {
     std::string_view error;  // also the reply when the database refuses the statement
     std::string_view result;
     Report decodeFailure;
@@ -117,7 +117,7 @@ inline Outcome nothing(const Call&) { return emptyReply(); }
 
 // A record read from the request body, or the write's error reply with its report.
 template <class R>
-boost::system::result<R, ApiError> recordFromBody(const Call& c, const WriteTexts& texts) {
+boost::system::result<R, ApiError> recordFromBody(const Call& c, const WriteShape& texts) {
     auto decoded = json::readRecord<R>(c.request.body);
     if (!decoded) return refusal(texts.error, texts.decodeFailure, decoded.error());
     return std::move(*decoded);
@@ -128,7 +128,7 @@ void ignoreCreated(const R&) {}
 
 // Create: the record from the body inserted; the remainder plays no part.
 // CREATED sees the record with the id the database gave it.
-template <class R, const WriteTexts& TEXTS, void (*CREATED)(const R&) = ignoreCreated<R>>
+template <class R, const WriteShape& TEXTS, void (*CREATED)(const R&) = ignoreCreated<R>>
 Outcome create(const Call& c) {
     auto record = recordFromBody<R>(c, TEXTS);
     if (!record) return record.error();
@@ -141,7 +141,7 @@ Outcome create(const Call& c) {
 
 // Update: the body's ID selects the row; only its non-zero fields are written.
 // A body without ID, or an ID that no row has, changes nothing and is no failure.
-template <class R, const WriteTexts& TEXTS>
+template <class R, const WriteShape& TEXTS>
 Outcome update(const Call& c) {
     auto record = recordFromBody<R>(c, TEXTS);
     if (!record) return record.error();

@@ -1,3 +1,4 @@
+// Serving a request from its pattern's rows: choose the row, run its entry and handler, deliver.
 #include "api/route.hpp"
 
 #include <vector>

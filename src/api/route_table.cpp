@@ -31,34 +31,34 @@ constexpr Access WRITE = Access::WRITE;
 
 // The replies of the create and update handlers, and how a body that cannot be
 // read is reported.
-constexpr WriteTexts CREATE_LESSON{"error add new Lesson", "added new Lesson", Report::CONSOLE};
-constexpr WriteTexts CREATE_CLASSROOM{"error add new classroom", "added new classroom", Report::SHOW_ERROR};
-constexpr WriteTexts CREATE_GROUP{"error add new Group", "added new Group", Report::NONE};
-constexpr WriteTexts CREATE_SPECIALTY{"error add new Specialty", "added new Specialty", Report::CONSOLE};
-constexpr WriteTexts CREATE_STUDYPLAN{"error add new StudyPlan", "added new StudyPlan", Report::CONSOLE};
-constexpr WriteTexts CREATE_SUBJECT{"error add new Subject", "added new Subject", Report::CONSOLE};
-constexpr WriteTexts CREATE_SUBJECTOFPLAN{"error add new Subjectofplan", "added new Subjectofplan", Report::CONSOLE};
-constexpr WriteTexts CREATE_SUBJECTTYPE{"error add new Subjecttype", "added new Subjecttype", Report::CONSOLE};
-constexpr WriteTexts CREATE_TEACHER{"error add new teacher", "added new teacher", Report::CONSOLE};
-constexpr WriteTexts CREATE_SCHEDULEOFGROUP{"error add new ScheduleOfGroup", "added new ScheduleOfGroup",
+constexpr WriteShape CREATE_LESSON{"error add new Lesson", "added new Lesson", Report::CONSOLE};
+constexpr WriteShape CREATE_CLASSROOM{"error add new classroom", "added new classroom", Report::SHOW_ERROR};
+constexpr WriteShape CREATE_GROUP{"error add new Group", "added new Group", Report::NONE};
+constexpr WriteShape CREATE_SPECIALTY{"error add new Specialty", "added new Specialty", Report::CONSOLE};
+constexpr WriteShape CREATE_STUDYPLAN{"error add new StudyPlan", "added new StudyPlan", Report::CONSOLE};
+constexpr WriteShape CREATE_SUBJECT{"error add new Subject", "added new Subject", Report::CONSOLE};
+constexpr WriteShape CREATE_SUBJECTOFPLAN{"error add new Subjectofplan", "added new Subjectofplan", Report::CONSOLE};
+constexpr WriteShape CREATE_SUBJECTTYPE{"error add new Subjecttype", "added new Subjecttype", Report::CONSOLE};
+constexpr WriteShape CREATE_TEACHER{"error add new teacher", "added new teacher", Report::CONSOLE};
+constexpr WriteShape CREATE_SCHEDULEOFGROUP{"error add new ScheduleOfGroup", "added new ScheduleOfGroup",
                                             Report::CONSOLE};
 // Both the module and the cycle endpoint answer a creation with the cycle's texts.
-constexpr WriteTexts CREATE_CYCLE{"error add new cycle", "added new cycle", Report::CONSOLE};
+constexpr WriteShape CREATE_CYCLE{"error add new cycle", "added new cycle", Report::CONSOLE};
 
-constexpr WriteTexts UPDATE_ATTESTATION{"error update Attestation", "updated Attestation", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_LESSON{"error update Lesson", "updated Lesson", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_CLASSROOM{"error update Classroom", "Successfully updated Classroom", Report::CONSOLE};
-constexpr WriteTexts UPDATE_GROUP{"error update Group", "updated Group", Report::NONE};
-constexpr WriteTexts UPDATE_SPECIALTY{"error update specialty", "updated specialty", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_STUDYPLAN{"error update StudyPlan", "updated StudyPlan", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_SUBJECT{"error update subject", "updated subject", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_SUBJECTOFPLAN{"error update Subjectofplan", "updated Subjectofplan", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_SUBJECTTYPE{"error update subjecttype", "updated subjecttype", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_TEACHER{"error update teacher", "updated teacher", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_SCHEDULEOFGROUP{"error update ScheduleOfGroup", "updated ScheduleOfGroup",
+constexpr WriteShape UPDATE_ATTESTATION{"error update Attestation", "updated Attestation", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_LESSON{"error update Lesson", "updated Lesson", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_CLASSROOM{"error update Classroom", "Successfully updated Classroom", Report::CONSOLE};
+constexpr WriteShape UPDATE_GROUP{"error update Group", "updated Group", Report::NONE};
+constexpr WriteShape UPDATE_SPECIALTY{"error update specialty", "updated specialty", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_STUDYPLAN{"error update StudyPlan", "updated StudyPlan", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_SUBJECT{"error update subject", "updated subject", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_SUBJECTOFPLAN{"error update Subjectofplan", "updated Subjectofplan", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_SUBJECTTYPE{"error update subjecttype", "updated subjecttype", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_TEACHER{"error update teacher", "updated teacher", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_SCHEDULEOFGROUP{"error update ScheduleOfGroup", "updated ScheduleOfGroup",
                                             Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_MODULE{"error update module", "updated module", Report::SHOW_ERROR};
-constexpr WriteTexts UPDATE_CYCLE{"error update cycle", "updated cycle", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_MODULE{"error update module", "updated module", Report::SHOW_ERROR};
+constexpr WriteShape UPDATE_CYCLE{"error update cycle", "updated cycle", Report::SHOW_ERROR};
 
 // The created room as the console shows it: {7 30 true 2 214}
 void showCreatedRoom(const Classroom& room) {
