@@ -9,12 +9,9 @@
 #include <string>
 
 #include "api/access.hpp"
-#include "api/api_log.hpp"
-#include "api/load.hpp"
+#include "api/database_repository.hpp"
 #include "api/management.hpp"
-#include "api/routes.hpp"
-#include "api/scheduleGenerator.hpp"
-#include "api/week.hpp"
+#include "api/route.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/connection_settings.hpp"
@@ -46,35 +43,11 @@ const char* setting(const char* name) {
     return value == nullptr ? "" : value;
 }
 
-void registerRoutes(http::ServeMux& mux) {
-    using api::withApiLog;
-    mux.handle("/api/teacher/", withApiLog(api::TeacherRoute));
-    mux.handle("/api/classroom/", withApiLog(api::ClassroomRoute));
-    mux.handle("/api/classroom/computer", withApiLog(api::GetClassroomByComputer));
-    mux.handle("/api/classroom/lecture", withApiLog(api::GetClassroomByComputer));
-    mux.handle("/api/classroom/name/", withApiLog(api::ClassroomByNumber));
-    mux.handle("/api/group/", withApiLog(api::GroupRoute));
-    mux.handle("/api/group/specialty/", withApiLog(api::GetGroupBySpecialty));
-    mux.handle("/api/schedule/generate", withApiLog(api::Generate, api::BodyType::sniffed));
-    mux.handle("/api/schedule/week", withApiLog(api::GetWeek));
-    mux.handle("/api/schedule/workbook", withApiLog(api::GetWeekWorkbook, api::BodyType::sniffed));
-    mux.handle("/api/subject/module/", withApiLog(api::GetSubjectByModule));
-    mux.handle("/api/subject/", withApiLog(api::SubjectRoute));
-    mux.handle("/api/module/", withApiLog(api::ModuleApi));
-    mux.handle("/api/cycle/", withApiLog(api::CycleApi));
-    mux.handle("/api/specialty/", withApiLog(api::SpecialtyRoute));
-    mux.handle("/api/building/", withApiLog(api::GetBuilding));
-    mux.handle("/api/groupschedule/", withApiLog(api::ScheduleOfGroupRoute));
-    mux.handle("/api/bellschedule/", withApiLog(api::BellScheduleRoute));
-    mux.handle("/api/attestation/", withApiLog(api::AttestationRoute));
-    mux.handle("/api/semester/", withApiLog(api::SemesterRoute));
-    mux.handle("/api/studyplan/", withApiLog(api::StudyplanRoute));
-    mux.handle("/api/subjectofplan/", withApiLog(api::SubjectofplanRoute));
-    mux.handle("/api/subjecttype/", withApiLog(api::SubjecttypeRoute));
+// The API's routes come from its table (api/route_table.cpp); the pages and
+// downloads are the site's own.
+void registerRoutes(http::ServeMux& mux, api::Repository& repository) {
+    api::registerRoutes(mux, api::apiRoutes(), repository);
     mux.handle("/api/logs", web::testPage);
-    mux.handle("/api/getteachers", api::GetDataTeachers);
-    mux.handle("/api/getgroups/", api::GetDataGroups);
-    mux.handle("/api/load/", withApiLog(api::LoadRoute));
     mux.handle("/", web::indexPage);
     mux.handle("/plan/", web::planPage);
     mux.handle("/teacher/", web::teacherPage);
@@ -139,7 +112,8 @@ int main(int argc, char** argv) {
     }
     api::consoleSpacedLine({"[", time, "]", "Error log file can be found at log/error.log"});
 
-    registerRoutes(mux);
+    api::DatabaseRepository repository(settings::DB);
+    registerRoutes(mux, repository);
 
     if (argc < 2) {
         const std::string usage = std::string("usage: ") + argv[0] + " PORT\n";

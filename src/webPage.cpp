@@ -1,3 +1,4 @@
+// The department's pages, the static files, the downloads and the token test page.
 #include "webPage.hpp"
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include "http/file_server.hpp"
 #include "http/path.hpp"
 #include "http/redirect.hpp"
+#include "text/result.hpp"
 
 namespace web {
 namespace {
@@ -80,16 +82,15 @@ std::unordered_map<std::string_view, RenderedPage> rendered;
 
 // Loads and parses the page set and runs the first file with the others as
 // partials; the reason when a file cannot be read or parsed.
-boost::system::result<std::string, std::string> renderPage(std::span<const char* const> files) {
-    using Rendered = boost::system::result<std::string, std::string>;
+text::Result<std::string> renderPage(std::span<const char* const> files) {
     std::optional<mustache::mustache> page;
     mustache::data partials;
     for (const char* file : files) {
         auto text = files::readWholeFile(file);
-        if (!text) return Rendered(boost::system::in_place_error, text.error());
+        if (!text) return text::fail<std::string>(text.error());
         mustache::mustache parsed(*text);
         if (!parsed.is_valid()) {
-            return Rendered(boost::system::in_place_error, std::string(file) + ": " + parsed.error_message());
+            return text::fail<std::string>(std::string(file) + ": " + parsed.error_message());
         }
         if (page) {
             partials.set(partialName(file), mustache::partial([t = std::move(*text)] { return t; }));
@@ -97,7 +98,7 @@ boost::system::result<std::string, std::string> renderPage(std::span<const char*
             page.emplace(std::move(parsed));
         }
     }
-    return Rendered(boost::system::in_place_value, page->render(partials));
+    return text::Result<std::string>(boost::system::in_place_value, page->render(partials));
 }
 
 void servePage(http::ResponseWriter& w, const http::Request& r, std::string_view route,

@@ -1,6 +1,6 @@
+// The access rule's setting, its test of a request and the gate in front of every route.
 #include "api/access.hpp"
 
-#include "api/error_texts.hpp"
 #include "api/management.hpp"
 #include "api/reply.hpp"
 #include "api/request_words.hpp"
@@ -8,12 +8,11 @@
 
 namespace api {
 
-boost::system::result<AccessRule, std::string> parseAccessRule(std::string_view value) {
+text::Result<AccessRule> parseAccessRule(std::string_view value) {
     if (value.empty() || value == "off") return AccessRule::off;
     if (value == "writes") return AccessRule::writes;
     if (value == "all") return AccessRule::all;
-    return boost::system::result<AccessRule, std::string>(
-        boost::system::in_place_error,
+    return text::fail<AccessRule>(
         "TIMETABLE_AUTH must be off, writes or all, not \"" + printablePath(value) + "\"");
 }
 
@@ -35,8 +34,7 @@ http::Handler withAccessRule(AccessRule rule, http::Handler next) {
     return [rule, next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
         if (!needsToken(rule, r) || presentsBearerToken(r)) return next(w, r);
         showAPIRequest(r);
-        w.setHeader("WWW-Authenticate", "Bearer");
-        replyErrorStatus(w, 401, texts::UNAUTHORIZED);
+        deliver(w, r, apiError(ErrorKind::UNAUTHORIZED, std::string(texts::UNAUTHORIZED)));
     };
 }
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include <boost/system/result.hpp>
 
 #include "http/handler.hpp"
+#include "text/result.hpp"
 
 namespace api {
 
 enum class AccessRule { off, writes, all };
 
 // The rule named by the setting's value ("" means off); an error text for any other value.
-boost::system::result<AccessRule, std::string> parseAccessRule(std::string_view value);
+text::Result<AccessRule> parseAccessRule(std::string_view value);
 
 // Whether `rule` asks `r` for a token.
 bool needsToken(AccessRule rule, const http::Request& r);

@@ -1,5 +1,8 @@
+// The export's records and their JSON. Written by hand, not through Boost.JSON:
+// the described bytes (member order, null for an empty list) must stay exact.
 #include "api/export_records.hpp"
 
+#include <map>
 #include <unordered_map>
 
 #include "json/escape.hpp"
@@ -20,25 +23,6 @@ void appendMember(std::string& out, std::string_view name) {
 
 void appendSubgroup(std::string& out, const schedule::Subgroup& s) {
     out += "{\"A\":" + std::to_string(s.A) + ",\"B\":" + std::to_string(s.B) + "}";
-}
-
-void appendCabinets(std::string& out, const std::vector<schedule::Cabinet>& cabinets) {
-    if (cabinets.empty()) {
-        out += "null";
-        return;
-    }
-    out += '[';
-    for (std::size_t i = 0; i < cabinets.size(); ++i) {
-        if (i) out += ',';
-        out += '{';
-        appendMember(out, "name");
-        json::appendString(out, cabinets[i].Name);
-        out += ',';
-        appendMember(out, "is_computer");
-        appendBool(out, cabinets[i].IsComputer);
-        out += '}';
-    }
-    out += ']';
 }
 
 void appendSubject(std::string& out, const schedule::Subject& s) {
@@ -62,6 +46,23 @@ void appendSubject(std::string& out, const schedule::Subject& s) {
     out += '}';
 }
 
+// The rows of a table by id; a missing id gives the all-zero record.
+template <class R>
+class ById {
+public:
+    explicit ById(const std::vector<R>& rows) {
+        for (const R& row : rows) map_.emplace(row.ID, &row);
+    }
+    const R& operator[](std::uint64_t id) const {
+        static const R ZERO{};
+        const auto it = map_.find(id);
+        return it == map_.end() ? ZERO : *it->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, const R*> map_;
+};
+
 template <class T, class Append>
 void appendListOrNull(std::string& out, const std::vector<T>& list, Append append) {
     if (list.empty()) {
@@ -74,6 +75,16 @@ void appendListOrNull(std::string& out, const std::vector<T>& list, Append appen
         append(out, list[i]);
     }
     out += ']';
+}
+
+void appendCabinet(std::string& out, const schedule::Cabinet& cabinet) {
+    out += '{';
+    appendMember(out, "name");
+    json::appendString(out, cabinet.Name);
+    out += ',';
+    appendMember(out, "is_computer");
+    appendBool(out, cabinet.IsComputer);
+    out += '}';
 }
 
 }  // namespace
@@ -118,6 +129,38 @@ schedule::Subject subjectRecord(const Subject& subject, const Teacher& teacher, 
     return entry;
 }
 
+std::vector<ExportedGroup> exportedGroups(const GeneratorRows& rows) {
+    const ById<Teacher> teacherOf(rows.teachers);
+    const ById<Subject> subjectOf(rows.subjects);
+    const ById<Semester> semesterOf(rows.semesters);
+    std::map<std::uint64_t, std::vector<const Subjectofgroup*>> rowsOfGroup;
+    for (const Subjectofgroup& row : rows.subjectRows) rowsOfGroup[row.IDGroup].push_back(&row);
+
+    std::vector<ExportedGroup> groups;
+    groups.reserve(rows.groups.size());
+    for (const Group& group : rows.groups) {
+        ExportedGroup exported{&group, {}};
+        for (const Subjectofgroup* row : rowsOfGroup[group.ID]) {
+            const Semester& semester = semesterOf[row->IDSemester];
+            exported.rows.push_back(
+                {subjectRecord(subjectOf[row->IDSubject], teacherOf[row->IDTeacher], semester, row->Hoursquantity),
+                 semester});
+        }
+        groups.push_back(std::move(exported));
+    }
+    return groups;
+}
+
+schedule::WeekInput weekInputFromRows(const GeneratorRows& rows) {
+    std::vector<schedule::ExportedGroup> groups;
+    for (const ExportedGroup& exported : exportedGroups(rows)) {
+        schedule::ExportedGroup record{exported.group->Groupnumber, exported.group->Studentsquantity, {}};
+        for (const ExportedRow& row : exported.rows) record.Subjects.push_back(row.subject);
+        groups.push_back(std::move(record));
+    }
+    return schedule::weekInputFromRecords(groups, teacherRecords(rows.teachers, rows.rooms));
+}
+
 void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teachers) {
     appendListOrNull(out, teachers, [](std::string& o, const schedule::Teacher& t) {
         o += '{';
@@ -125,7 +168,7 @@ void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teac
         json::appendString(o, t.Name);
         o += ',';
         appendMember(o, "cabinets");
-        appendCabinets(o, t.Cabinets);
+        appendListOrNull(o, t.Cabinets, appendCabinet);
         o += '}';
     });
 }

@@ -1,3 +1,4 @@
+// The id bound of the checked routes.
 #include "api/id_check.hpp"
 
 namespace api {

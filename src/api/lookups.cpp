@@ -1,53 +1,59 @@
-// Lookups by an attribute other than the id: classrooms by name and by kind,
-// the groups of a specialty, the semesters of a length, the subjects of a module.
-#include <string>
-#include <vector>
+// The lookup handlers: each reads its argument from the path and answers with
+// the rows one typed query gives.
+#include "api/lookups.hpp"
 
-#include "api/resource_route.hpp"
-#include "api/routes.hpp"
+#include <string>
+
+#include "api/resources.hpp"
 
 namespace api {
-namespace {
 
-// The lookups answer GET only; any other method gets the empty reply.
-bool isGet(const Req& r) { return verbOf(r.method) == Verb::get; }
+Outcome GetBuilding(const Call& c) {
+    if (c.remainder.empty()) return listAll<Building>(c);
+    auto building = c.repository.buildingById(c.remainder);
+    if (!building) return databaseError();
+    return recordReply(*building);
+}
 
-}  // namespace
-
-void ClassroomByNumber(W& w, const Req& r) {
-    if (!isGet(r)) return;
-    auto room = settings::DB.firstWhere<Classroom>("name = ?", remainderOf(r.path, "/api/classroom/name/"));
-    if (!room) return replyDatabaseError(w);
-    replyRecord(w, *room);
+Outcome ClassroomByNumber(const Call& c) {
+    auto room = c.repository.classroomByName(c.remainder);
+    if (!room) return databaseError();
+    return recordReply(*room);
 }
 
 // Registered on "/api/classroom/computer" and "/api/classroom/lecture" exactly.
-void GetClassroomByComputer(W& w, const Req& r) {
-    if (!isGet(r)) return;
-    const std::string kind = remainderOf(r.path, "/api/classroom/");
-    if (kind != "computer" && kind != "lecture") return;
-    auto rooms = settings::DB.findWhere<Classroom>("iscomputer = ?", kind == "computer");
-    if (!rooms) return replyDatabaseError(w);
-    replyList(w, *rooms);
+Outcome GetClassroomByComputer(const Call& c) {
+    const std::string kind = remainderOf(c.request.path, "/api/classroom/");
+    if (kind != "computer" && kind != "lecture") return emptyReply();
+    return listOf(c.repository.classroomsByKind(kind == "computer"));
 }
 
-// No group of the specialty gives null, not [].
-void GetGroupBySpecialty(W& w, const Req& r) {
-    if (!isGet(r)) return;
-    // The database keeps only the specialty's groups, in its own order.
-    replyRowsOfId<Group>(w, r, remainderOf(r.path, "/api/group/specialty/"), "id_specialty = ?", true);
+Outcome GetGroupBySpecialty(const Call& c) {
+    const auto id = readId(c.remainder, QUIET_ID);
+    if (!id) return id.error();
+    auto groups = c.repository.groupsOfSpecialty(*id);
+    if (!groups) return databaseError();
+    return listOrNullReply(*groups);
 }
 
-// Reached through the semester route, which has reported the request already.
 // A path such as /api/semester/xweeks/5 holds no "/api/semester/weeks/" and so
 // is read whole, and refused.
-void GetSemestersByWeeks(W& w, const Req& r) {
-    replyRowsOfId<Semester>(w, r, remainderOf(r.path, "/api/semester/weeks/"), "weeksquantity = ?");
+Outcome GetSemestersByWeeks(const Call& c) {
+    return rowsOfId(c, remainderOf(c.request.path, "/api/semester/weeks/"), &Repository::semestersOfWeeks);
 }
 
-void GetSubjectByModule(W& w, const Req& r) {
-    if (!isGet(r)) return;
-    replyRowsOfId<Subject>(w, r, remainderOf(r.path, "/api/subject/module/"), "id_professionalmodule = ?");
+Outcome GetSubjectByModule(const Call& c) { return rowsOfId(c, c.remainder, &Repository::subjectsOfModule); }
+
+Outcome LoadOfGroup(const Call& c) {
+    return rowsOfId(c, std::string_view(c.remainder).substr(std::string_view("group/").size()),
+                    &Repository::loadOfGroup);
 }
+
+Outcome LoadOfTeacher(const Call& c) {
+    return rowsOfId(c, std::string_view(c.remainder).substr(std::string_view("teacher/").size()),
+                    &Repository::loadOfTeacher);
+}
+
+Outcome UnknownLoad(const Call&) { return refusal(texts::UNKNOWN_LOAD); }
 
 }  // namespace api

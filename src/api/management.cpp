@@ -1,3 +1,4 @@
+// The reporters: console lines, the three log files and the times they are stamped with.
 #include "api/management.hpp"
 
 #include <fcntl.h>

@@ -1,40 +1,91 @@
+// Reply builders and deliver(), the one place an API error becomes a reply.
 #include "api/reply.hpp"
 
-#include "api/error_texts.hpp"
+#include "api/management.hpp"
 #include "json/escape.hpp"
 
 namespace api {
 namespace {
 
-// {"<member>":"<text>"}
-void replyMember(http::ResponseWriter& w, std::string_view member, std::string_view text) {
+constexpr std::string_view JSON_TYPE = "application/json";
+
+// {"<member>":"<text>"} and the line end.
+std::string memberText(std::string_view member, std::string_view text) {
     std::string out = "{";
     json::appendString(out, member);
     out += ':';
     json::appendString(out, text);
-    out += '}';
-    replyJSON(w, std::move(out));
+    out += "}\n";
+    return out;
+}
+
+void report(const http::Request& r, const ApiError& error) {
+    switch (error.report) {
+        case Report::NONE:
+            break;
+        case Report::CONSOLE:
+            consoleLine(error.detail);
+            break;
+        case Report::SHOW_ERROR:
+            showError(r, error.detail);
+            break;
+    }
 }
 
 }  // namespace
 
-void setJSONContentType(http::ResponseWriter& w) { w.setHeader("Content-Type", "application/json"); }
+ApiError apiError(ErrorKind kind, std::string text) { return {kind, std::move(text), Report::NONE, {}}; }
 
-void replyError(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Error", message); }
-
-void replyErrorStatus(http::ResponseWriter& w, int status, std::string_view message) {
-    setJSONContentType(w);
-    w.writeHeader(status);
-    replyError(w, message);
+ApiError refusal(std::string_view text, Report report, std::string detail) {
+    return {ErrorKind::REFUSED, std::string(text), report, std::move(detail)};
 }
 
-void replyDatabaseError(http::ResponseWriter& w) { replyError(w, texts::DATABASE); }
+ApiError databaseError() { return refusal(texts::DATABASE); }
 
-void replyResult(http::ResponseWriter& w, std::string_view message) { replyMember(w, "Result", message); }
+Reply replyOf(const ApiError& error) {
+    Reply reply;
+    reply.body = memberText("Error", error.text);
+    switch (error.kind) {
+        case ErrorKind::REFUSED:
+            break;
+        case ErrorKind::BAD_PARAMETER:
+            reply.status = 400;
+            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
+            break;
+        case ErrorKind::FAILED:
+            reply.status = 500;
+            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
+            break;
+        case ErrorKind::UNAUTHORIZED:
+            reply.status = 401;
+            reply.headers.push_back({"WWW-Authenticate", "Bearer"});
+            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
+            break;
+    }
+    return reply;
+}
 
-void replyJSON(http::ResponseWriter& w, std::string json) {
+void deliver(http::ResponseWriter& w, const http::Request& r, Outcome outcome) {
+    if (!outcome) report(r, outcome.error());
+    Reply reply = outcome ? std::move(*outcome) : replyOf(outcome.error());
+    for (http::Header& h : reply.headers) w.setHeader(h.name, std::move(h.value));
+    if (reply.status != 0) w.writeHeader(reply.status);
+    if (!reply.body.empty()) w.write(std::move(reply.body));
+}
+
+Reply jsonReply(std::string json) {
     json += '\n';
-    w.write(std::move(json));
+    Reply reply;
+    reply.body = std::move(json);
+    return reply;
 }
+
+Reply resultReply(std::string_view message) {
+    Reply reply;
+    reply.body = memberText("Result", message);
+    return reply;
+}
+
+void setJSONContentType(http::ResponseWriter& w) { w.setHeader("Content-Type", std::string(JSON_TYPE)); }
 
 }  // namespace api

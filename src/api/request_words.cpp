@@ -1,3 +1,4 @@
+// Reading the method word, the path remainder and an id.
 #include "api/request_words.hpp"
 
 #include <limits>
@@ -31,8 +32,7 @@ std::string quoted(std::string_view text) {
 }
 
 ParsedId failure(std::string_view text, std::string_view reason) {
-    return ParsedId(boost::system::in_place_error,
-                    "strconv.ParseInt: parsing " + quoted(text) + ": " + std::string(reason));
+    return text::fail<std::int64_t>("strconv.ParseInt: parsing " + quoted(text) + ": " + std::string(reason));
 }
 
 }  // namespace

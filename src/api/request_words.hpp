@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 namespace api {
 
@@ -18,7 +18,7 @@ std::string remainderOf(std::string_view path, std::string_view prefix);
 
 // An optionally signed 64-bit decimal ("+5" and "05" give 5). The error names
 // the rejected text and the reason, for the console.
-using ParsedId = boost::system::result<std::int64_t, std::string>;
+using ParsedId = text::Result<std::int64_t>;
 ParsedId parseId(std::string_view text);
 
 }  // namespace api

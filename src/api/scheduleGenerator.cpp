@@ -1,3 +1,4 @@
+// The generation endpoint: the described generator run for seven days.
 #include "api/scheduleGenerator.hpp"
 
 #include "schedule/files.hpp"
@@ -6,10 +7,7 @@
 
 namespace api {
 
-void Generate(http::ResponseWriter& w, const http::Request& r) {
-    if (r.method != "GET") return;
-
-    // Every request reads the files again and starts a fresh generator on Monday.
+Outcome Generate(const Call&) {
     schedule::Generator g;
     g.Day = schedule::DayType::MONDAY;
     g.Debug = false;
@@ -19,11 +17,7 @@ void Generate(http::ResponseWriter& w, const http::Request& r) {
     schedule::Week week;
     week.reserve(7);
     for (int i = 0; i < 7; ++i) week.push_back(g.Generate());
-
-    // No Content-Type: the server's sniffing names the JSON text as plain text.
-    std::string body = schedule::weekJSON(week);
-    body += '\n';
-    w.write(std::move(body));
+    return jsonReply(schedule::weekJSON(week));
 }
 
 }  // namespace api

@@ -1,3 +1,4 @@
+// The token list of tokens.json and the comparison of a presented token.
 #include "api/token.hpp"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include "api/management.hpp"
 #include "files/whole_file.hpp"
+#include "text/result.hpp"
 #include "text/ascii.hpp"
 
 namespace api {
@@ -28,9 +30,9 @@ const boost::json::value* member(const boost::json::object& entry, std::string_v
     return found;
 }
 
-using TokenList = boost::system::result<std::vector<token>, std::string>;
+using TokenList = text::Result<std::vector<token>>;
 
-TokenList failure(std::string reason) { return TokenList(boost::system::in_place_error, "tokens.json: " + reason); }
+TokenList failure(const std::string& reason) { return text::fail<std::vector<token>>("tokens.json: " + reason); }
 
 // The text member `key` of an entry ("" when missing or null); nothing when it is no text.
 std::optional<std::string> readText(const boost::json::object& entry, std::string_view key) {

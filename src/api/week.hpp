@@ -7,13 +7,26 @@
 // export builds its records, so an edit in the pages reaches the next week;
 // files: input/groups.json and input/teachers.json), seed=N (default: drawn, and
 // returned, so a week can be made again). A bad parameter gets status 400 and an
-// error reply naming it.
-#include "http/request.hpp"
-#include "http/response_writer.hpp"
+// error reply naming it; an input that cannot be read, status 500.
+#include <cstdint>
+
+#include <boost/system/result.hpp>
+
+#include "api/call.hpp"
+#include "schedule/week_service.hpp"
 
 namespace api {
 
-void GetWeek(http::ResponseWriter& w, const http::Request& r);
-void GetWeekWorkbook(http::ResponseWriter& w, const http::Request& r);
+struct WeekRequest {
+    schedule::WeekMode mode = schedule::WeekMode::Complete;
+    bool fromDatabase = true;
+    std::uint64_t seed = 0;
+};
+
+// The parameters of the query; a missing seed is drawn.
+boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r);
+
+Outcome GetWeek(const Call& c);
+Outcome GetWeekWorkbook(const Call& c);
 
 }  // namespace api

@@ -1,4 +1,5 @@
 #pragma once
+// The directory listing the file server writes for a directory without index.html.
 #include "http/response_writer.hpp"
 
 namespace http {

@@ -1,4 +1,5 @@
 #pragma once
+// The server's plain-text error replies (status, text, no sniffing).
 #include <string_view>
 
 #include "http/response_writer.hpp"

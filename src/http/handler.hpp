@@ -1,4 +1,5 @@
 #pragma once
+// What every route of the multiplexer is: a function that fills the reply to a request.
 #include <functional>
 
 #include "http/request.hpp"

@@ -1,4 +1,5 @@
 #pragma once
+// Lexical path cleaning, as the multiplexer and the file server use it.
 #include <string>
 #include <string_view>
 

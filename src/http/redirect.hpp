@@ -1,4 +1,5 @@
 #pragma once
+// The redirect reply and the HTML escaping its body needs.
 #include <string_view>
 
 #include "http/handler.hpp"

@@ -1,4 +1,5 @@
 #pragma once
+// Content types: sniffed from a body's first bytes, or named by a file's extension.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Writing a text as a JSON string, the one escaper of every JSON writer.
 #include <string>
 #include <string_view>
 

@@ -147,7 +147,7 @@ std::string readFile(const std::string& file) {
 Result<void> writeFile(const std::string& file, std::string_view text) {
     const files::FileHandle fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) return failed("open " + file + ": " + std::strerror(errno));
-    (void)files::writeAll(fd.get(), text);  // a failed write is not reported
+    if (!files::writeAll(fd.get(), text)) return failed("write " + file + ": " + std::strerror(errno));
     return {};
 }
 

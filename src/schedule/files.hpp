@@ -23,8 +23,8 @@ std::optional<TeacherMap> decodeTeachers(std::string_view text);
 
 // The whole file, or "" when it cannot be opened.
 std::string readFile(const std::string& file);
-// Creates or truncates the file (0666 less umask); fails when it cannot be
-// created (a failed write is not reported).
+// Creates or truncates the file (0666 less umask) and writes the text; fails
+// when it cannot be created or the text cannot be written whole.
 Result<void> writeFile(const std::string& file, std::string_view text);
 
 }  // namespace schedule

@@ -1,17 +1,15 @@
 #pragma once
-// What the generator's fallible steps return: the value, or the text of the error.
-#include <string>
-
-#include <boost/system/result.hpp>
+// The generator's name for the one text-error result (text/result.hpp).
+#include "text/result.hpp"
 
 namespace schedule {
 
-template <class T>
-using Result = boost::system::result<T, std::string>;
+using text::Result;
 
+// The generator's spelling of text::fail, kept for the files that use it.
 template <class T = void>
 Result<T> failed(std::string why) {
-    return Result<T>(boost::system::in_place_error, std::move(why));
+    return text::fail<T>(std::move(why));
 }
 
 }  // namespace schedule

@@ -17,8 +17,7 @@ std::string complaint(const char* name, const char* what) {
 
 }  // namespace
 
-boost::system::result<ConnectionSettings, std::string> readConnectionSettings() {
-    using Result = boost::system::result<ConnectionSettings, std::string>;
+text::Result<ConnectionSettings> readConnectionSettings() {
     ConnectionSettings out;
     const struct {
         const char* name;
@@ -31,11 +30,11 @@ boost::system::result<ConnectionSettings, std::string> readConnectionSettings() 
     };
     for (const auto& d : deadlines) {
         const auto value = wholeNumberSetting(d.name, static_cast<unsigned long>(d.seconds->count()), kLargest);
-        if (!value) return Result(boost::system::in_place_error, complaint(d.name, "the seconds"));
+        if (!value) return text::fail<ConnectionSettings>(complaint(d.name, "the seconds"));
         *d.seconds = std::chrono::seconds(*value);
     }
     const auto cap = wholeNumberSetting("TIMETABLE_MAX_CONNECTIONS", out.maxConnections, kLargest);
-    if (!cap) return Result(boost::system::in_place_error, complaint("TIMETABLE_MAX_CONNECTIONS", "the cap"));
+    if (!cap) return text::fail<ConnectionSettings>(complaint("TIMETABLE_MAX_CONNECTIONS", "the cap"));
     out.maxConnections = *cap;
     return out;
 }

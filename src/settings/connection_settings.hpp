@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 namespace settings {
 
@@ -22,6 +22,6 @@ struct ConnectionSettings {
 
 // The settings, or a message naming the first one that is not a whole number
 // from 1 to 1000000.
-boost::system::result<ConnectionSettings, std::string> readConnectionSettings();
+text::Result<ConnectionSettings> readConnectionSettings();
 
 }  // namespace settings

@@ -6,14 +6,14 @@
 
 namespace settings {
 
-boost::system::result<db::Limits, std::string> readDatabaseLimits() {
+text::Result<db::Limits> readDatabaseLimits() {
     db::Limits limits;
     for (auto [name, target] : {std::pair{"TIMETABLE_DB_TIMEOUT", &limits.timeoutSeconds},
                                 std::pair{"TIMETABLE_DB_POOL_WAIT", &limits.poolWaitSeconds}}) {
         const auto seconds = wholeNumberSetting(name, *target, db::Limits::kMaxSeconds);
         if (!seconds) {
-            return {boost::system::in_place_error, std::string(name) + " must be a whole number of seconds from 1 to " +
-                                                       std::to_string(db::Limits::kMaxSeconds)};
+            return text::fail<db::Limits>(std::string(name) + " must be a whole number of seconds from 1 to " +
+                                          std::to_string(db::Limits::kMaxSeconds));
         }
         *target = static_cast<unsigned>(*seconds);
     }

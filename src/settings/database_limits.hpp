@@ -4,7 +4,7 @@
 //   TIMETABLE_DB_POOL_WAIT   seconds, default 10: waiting for a free pooled connection
 #include <string>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 #include "db/limits.hpp"
 
@@ -12,6 +12,6 @@ namespace settings {
 
 // The limits, or a message naming the first setting that is not a whole number of
 // seconds from 1 to 86400.
-boost::system::result<db::Limits, std::string> readDatabaseLimits();
+text::Result<db::Limits> readDatabaseLimits();
 
 }  // namespace settings
