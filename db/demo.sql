@@ -1,5 +1,9 @@
 -- A small college to try the service with: three buildings, their classrooms,
--- teachers, specialties with study plans, groups and what they are taught.
+-- teachers (three of them part-time, with the times they cannot teach),
+-- specialties with study plans, groups and what they are taught. Hours are
+-- academic hours (a pair is two): each group has 33-34 pairs every two weeks, about
+-- 17 a week, with subjects of 1.5 pairs a week (54 hours over 18 weeks) that only a
+-- two-week timetable delivers in full. Applied after the migrations.
 SET NAMES utf8mb4;
 -- Subject type 0 (theory) is a real row: keep the explicit id 0.
 SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');
@@ -37,7 +41,20 @@ INSERT INTO `teacher` (`id`, `name`, `id_classroom`, `surname`, `patronymic`) VA
  (14, 'Зайцев', 21, 'Виктор', 'Михайлович'),
  (15, 'Павлова', 14, 'Светлана', 'Олеговна'),
  (16, 'Семёнов', 18, 'Роман', 'Евгеньевич'),
- (17, 'Голубева', 15, 'Юлия', 'Игоревна');
+ (17, 'Голубева', 15, 'Юлия', 'Игоревна'),
+ (18, 'Орлов', 16, 'Константин', 'Львович'),
+ (19, 'Белова', 22, 'Маргарита', 'Сергеевна'),
+ (20, 'Фролов', 19, 'Денис', 'Аркадьевич');
+
+-- The part-time teachers: the pairs they cannot teach (days 1-6 are Monday to
+-- Saturday; no pairs listed is the whole day).
+INSERT INTO `teacheravailability` (`id_teacher`, `unavailable`) VALUES
+ -- Орлов comes on Tuesdays only.
+ (18, '{"Unavailable":[{"Week":"both","Day":1,"Pairs":[]},{"Week":"both","Day":3,"Pairs":[]},{"Week":"both","Day":4,"Pairs":[]},{"Week":"both","Day":5,"Pairs":[]},{"Week":"both","Day":6,"Pairs":[]}]}'),
+ -- Белова teaches in odd weeks only.
+ (19, '{"Unavailable":[{"Week":"even","Day":1,"Pairs":[]},{"Week":"even","Day":2,"Pairs":[]},{"Week":"even","Day":3,"Pairs":[]},{"Week":"even","Day":4,"Pairs":[]},{"Week":"even","Day":5,"Pairs":[]},{"Week":"even","Day":6,"Pairs":[]}]}'),
+ -- Фролов comes on Thursdays and Fridays only.
+ (20, '{"Unavailable":[{"Week":"both","Day":1,"Pairs":[]},{"Week":"both","Day":2,"Pairs":[]},{"Week":"both","Day":3,"Pairs":[]},{"Week":"both","Day":6,"Pairs":[]}]}');
 
 INSERT INTO `specialty` (`id`, `code`, `name`, `id_duration`) VALUES
  (1, '09.02.07', 'Информационные системы и программирование', 4),
@@ -92,7 +109,15 @@ INSERT INTO `subject` (`id`, `name`, `shortname`, `id_professionalmodule`, `id_s
  (12, 'Организация, принципы построения и функционирования компьютерных систем', 'ОПиФКС', 5, 0),
  (13, 'Бухгалтерский учёт', 'Бухучёт', 6, 0),
  (14, 'Налоги и налогообложение', 'Налоги', 6, 0),
- (15, 'Экономика организации', 'Экономика', 6, 1);
+ (15, 'Экономика организации', 'Экономика', 6, 1),
+ (16, 'Русский язык и культура речи', 'Русский яз.', 1, 0),
+ (17, 'Психология общения', 'Психология', 1, 0),
+ (18, 'Правовое обеспечение профессиональной деятельности', 'Право', 3, 0),
+ (19, 'Безопасность жизнедеятельности', 'БЖД', 3, 0),
+ (20, 'Инженерная компьютерная графика', 'Комп. графика', 3, 1),
+ (21, 'Веб-программирование', 'Веб-прогр.', 4, 1),
+ (22, 'Статистика', 'Статистика', 2, 0),
+ (23, 'Архитектура аппаратных средств', 'Архитектура ЭВМ', 5, 0);
 
 INSERT INTO `studyplan` (`id`, `id_specialty`) VALUES (1, 1), (2, 2), (3, 3), (4, 4);
 
@@ -103,22 +128,38 @@ INSERT INTO `subjectofplan` (`id_plan`, `id_subject`, `hoursquantitytotal`) VALU
  (3, 1, 48), (3, 2, 72), (3, 3, 120), (3, 8, 64), (3, 13, 160), (3, 14, 96), (3, 15, 96),
  (4, 1, 48), (4, 3, 120), (4, 4, 64), (4, 6, 96), (4, 11, 120), (4, 12, 144);
 
--- What every group is taught this semester, by whom and for how many hours.
+-- What every group is taught this semester, by whom and for how many hours:
+-- hours / the semester's weeks = pairs every two weeks (3 is 1.5 pairs a week).
+-- Semesters: 1 has 16 weeks, 2 and 4 have 18, 3 has 17.
 INSERT INTO `subjectofgroup` (`id_subject`, `id_group`, `id_teacher`, `id_semester`, `id_attestation`, `hoursquantity`) VALUES
- (1, 1, 1, 1, 3, 32), (2, 1, 3, 1, 2, 48), (3, 1, 14, 1, 2, 32), (4, 1, 5, 1, 1, 64),
- (7, 1, 2, 1, 1, 64), (8, 1, 6, 1, 3, 48),
- (2, 2, 3, 2, 2, 36), (5, 2, 5, 2, 1, 54), (6, 2, 4, 2, 3, 72), (7, 2, 2, 2, 1, 72),
- (9, 2, 10, 2, 4, 54), (10, 2, 8, 2, 1, 36),
- (1, 3, 1, 2, 3, 36), (3, 3, 14, 2, 2, 36), (4, 3, 7, 2, 1, 54), (6, 3, 4, 2, 3, 72),
- (11, 3, 12, 2, 1, 54), (12, 3, 16, 2, 1, 72),
- (1, 4, 9, 1, 3, 32), (2, 4, 15, 1, 2, 48), (3, 4, 14, 1, 2, 32), (8, 4, 6, 1, 3, 48),
- (13, 4, 11, 1, 1, 64), (15, 4, 13, 1, 3, 48),
- (2, 5, 15, 3, 2, 34), (13, 5, 11, 3, 1, 68), (14, 5, 13, 3, 1, 51), (15, 5, 17, 3, 3, 51),
- (3, 5, 14, 3, 2, 34),
- (3, 6, 14, 4, 2, 36), (4, 6, 7, 4, 1, 54), (11, 6, 12, 4, 1, 72), (12, 6, 16, 4, 1, 90),
- (6, 6, 4, 4, 3, 72),
- (2, 7, 3, 4, 2, 36), (11, 7, 12, 4, 4, 72), (12, 7, 16, 4, 1, 72), (10, 7, 8, 4, 1, 72),
- (9, 7, 10, 4, 3, 72);
+ -- ИС-11 (semester 1): 34 pairs every two weeks.
+ (1, 1, 1, 1, 3, 32), (2, 1, 3, 1, 2, 64), (3, 1, 14, 1, 2, 32), (4, 1, 5, 1, 1, 96),
+ (7, 1, 2, 1, 1, 96), (8, 1, 6, 1, 3, 96), (16, 1, 9, 1, 3, 48), (19, 1, 20, 1, 2, 32),
+ (20, 1, 8, 1, 3, 48),
+ -- ИС-21 (semester 2): 33.
+ (2, 2, 3, 2, 2, 72), (5, 2, 5, 2, 1, 54), (6, 2, 4, 2, 3, 72), (7, 2, 2, 2, 1, 108),
+ (9, 2, 10, 2, 4, 54), (10, 2, 8, 2, 1, 72), (21, 2, 10, 2, 3, 72), (17, 2, 19, 2, 2, 18),
+ (3, 2, 14, 2, 2, 36), (1, 2, 1, 2, 3, 36),
+ -- СА-21 (semester 2): 34.
+ (1, 3, 1, 2, 3, 36), (3, 3, 14, 2, 2, 36), (4, 3, 7, 2, 1, 108), (6, 3, 4, 2, 3, 72),
+ (11, 3, 12, 2, 1, 108), (12, 3, 16, 2, 1, 72), (2, 3, 15, 2, 2, 72), (17, 3, 19, 2, 2, 18),
+ (16, 3, 9, 2, 3, 54), (19, 3, 20, 2, 2, 36),
+ -- ЭК-11 (semester 1): 34.
+ (1, 4, 9, 1, 3, 32), (2, 4, 15, 1, 2, 64), (3, 4, 14, 1, 2, 32), (8, 4, 6, 1, 3, 64),
+ (13, 4, 11, 1, 1, 96), (15, 4, 13, 1, 3, 64), (18, 4, 18, 1, 3, 48), (16, 4, 9, 1, 3, 48),
+ (22, 4, 17, 1, 1, 96),
+ -- ЭК-31 (semester 3): 33.
+ (2, 5, 15, 3, 2, 68), (13, 5, 11, 3, 1, 102), (14, 5, 13, 3, 1, 102), (15, 5, 17, 3, 3, 85),
+ (3, 5, 14, 3, 2, 34), (18, 5, 18, 3, 3, 51), (22, 5, 17, 3, 1, 68), (19, 5, 20, 3, 2, 34),
+ (17, 5, 19, 3, 2, 17),
+ -- КС-31 (semester 4): 34.
+ (3, 6, 14, 4, 2, 36), (4, 6, 7, 4, 1, 108), (11, 6, 12, 4, 1, 108), (12, 6, 16, 4, 1, 108),
+ (6, 6, 4, 4, 3, 72), (23, 6, 6, 4, 1, 72), (2, 6, 3, 4, 2, 54), (17, 6, 19, 4, 2, 18),
+ (19, 6, 20, 4, 2, 36),
+ -- СА-41 (semester 4): 34.
+ (2, 7, 3, 4, 2, 72), (11, 7, 12, 4, 4, 108), (12, 7, 16, 4, 1, 108), (10, 7, 8, 4, 1, 72),
+ (9, 7, 10, 4, 3, 72), (18, 7, 18, 4, 3, 36), (3, 7, 14, 4, 2, 36), (21, 7, 2, 4, 3, 54),
+ (23, 7, 6, 4, 1, 54);
 
 -- The bell schedule: eleven lessons of 45 minutes.
 INSERT INTO `lesson` (`id`, `timestart`, `timeend`) VALUES

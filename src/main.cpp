@@ -16,6 +16,7 @@
 #include "http/server.hpp"
 #include "settings/connection_settings.hpp"
 #include "settings/database_limits.hpp"
+#include "settings/schema_version.hpp"
 #include "settings/settings.hpp"
 #include "webPage.hpp"
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     // goes on serving everything that needs no database.
     if (const auto opened = settings::DB.open(setting("TIMETABLE_DSN"), *databaseLimits); !opened) {
         api::consoleLine(opened.error());
+    } else if (const auto older = settings::olderSchemaMessage(settings::DB)) {
+        return refuseStart(*older);  // a database that lacks migrations this binary needs
     }
     web::setBoardURL(setting("TIMETABLE_BOARD_URL"));
 

@@ -56,18 +56,21 @@ class MariaDB:
                                database=database, charset="utf8mb4", autocommit=True)
 
     def create_database(self, demo=False):
-        """A new database with every table (and the demo college if asked)."""
+        """A new database with every table, made by the project's migrations (and the
+        demo college if asked); the service's account gets its usual rights on it."""
         name = "t_" + uuid.uuid4().hex[:12]
-        with self.connect() as conn, conn.cursor() as cur:
-            cur.execute(f"CREATE DATABASE `{name}` CHARACTER SET utf8mb4")
-            # What the service's own account gets on its database: no more.
-            cur.execute(f"GRANT SELECT, INSERT, UPDATE ON `{name}`.* TO 'timetable'@'127.0.0.1'")
-        scripts = ["schema.sql"] + (["demo.sql"] if demo else [])
-        for script in scripts:
-            with open(os.path.join(SOURCE, "db", script), "rb") as f:
+        self.migrate(name)
+        if demo:
+            with open(os.path.join(SOURCE, "db", "demo.sql"), "rb") as f:
                 subprocess.run(["mariadb", "--no-defaults", "-S", os.path.join(self.dir, "mysqld.sock"),
                                 "-uroot", name], stdin=f, check=True)
         return Database(self, name)
+
+    def migrate(self, name):
+        """Runs the project's migrate step on database `name` (made when missing);
+        returns what it printed."""
+        return subprocess.run([os.path.join(SOURCE, "scripts", "db"), "migrate", self.dir, name],
+                              check=True, capture_output=True, text=True).stdout
 
     def pid(self):
         """The process id of the running server."""

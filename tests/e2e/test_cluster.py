@@ -154,8 +154,14 @@ def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
             cur.execute("SELECT user, host FROM mysql.user WHERE host <> 'localhost'")
             assert cur.fetchall() == (("timetable", "127.0.0.1"),), k
             cur.execute("SHOW GRANTS FOR 'timetable'@'127.0.0.1'")
-            grants = [g for (g,) in cur.fetchall() if not g.startswith("GRANT USAGE")]
-            assert grants == ["GRANT SELECT, INSERT, UPDATE ON `timetable`.* TO `timetable`@`127.0.0.1`"], grants
+            grants = {g for (g,) in cur.fetchall() if not g.startswith("GRANT USAGE")}
+            cur.execute("SELECT table_name FROM information_schema.tables WHERE table_schema = 'timetable'"
+                        " AND table_name <> 'schemamigration'")
+            writable = [t for (t,) in cur.fetchall()]
+            assert "teacheravailability" in writable, k
+            # Reads everywhere; writes to every table but the record of migrations.
+            assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
+                f"GRANT INSERT, UPDATE ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`" for t in writable}, grants
         # (user, password) -> a TCP login is denied (1045, or 1698 from socket authentication).
         for user, secret, allowed in [("root", "", False), ("haproxy", "", False), ("", "", False),
                                       ("timetable", "", False), ("timetable", password, True)]:
@@ -168,6 +174,7 @@ def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
         cur.execute("SET SESSION wsrep_sync_wait = 0")
         for statement, expected in [("DELETE FROM teacher WHERE id = 0", 1142),
                                     ("DROP TABLE teacher", 1142),
+                                    ("UPDATE schemamigration SET name = 'x'", 1142),
                                     ("SELECT LOAD_FILE('/etc/passwd')", ((None,),))]:
             try:
                 cur.execute(statement)

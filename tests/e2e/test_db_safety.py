@@ -1,7 +1,8 @@
 """The private database that scripts/db starts is safe to run on a shared machine:
 no account takes an empty password over TCP, the administrator only logs in over
 the socket, the server never runs as root, it reads and writes files only in an
-empty folder of its own, and the service's account can only read, insert and update.
+empty folder of its own, and the service's account can only read, insert and update
+(and not write the record of migrations).
 Checked on a fresh instance and on a folder made the way earlier versions made it
 (root without a password over TCP, the service's account with ALL, files owned by
 root), which the next start upgrades with its data kept."""
@@ -106,17 +107,24 @@ def test_the_service_account_reads_inserts_and_updates_only(instance):
     kind, directory, port = instance
     with app(directory, port) as conn, conn.cursor() as cur:
         cur.execute("SHOW GRANTS")
-        grants = sorted(row[0] for row in cur.fetchall())
-        assert grants[0].startswith("GRANT SELECT, INSERT, UPDATE ON `timetable`.* TO `timetable`@`127.0.0.1`"), grants
-        assert grants[1].startswith("GRANT USAGE ON *.* TO `timetable`@`127.0.0.1`"), grants
-        assert len(grants) == 2, grants
+        grants = {row[0] for row in cur.fetchall() if not row[0].startswith("GRANT USAGE ON *.* TO `timetable`@")}
+        cur.execute("SELECT table_name FROM information_schema.tables WHERE table_schema = 'timetable'"
+                    " AND table_name <> 'schemamigration'")
+        writable = [t for (t,) in cur.fetchall()]
+        assert {"building", "teacher", "teacheravailability"} <= set(writable), (kind, writable)
+        # Reads everywhere, inserts and updates on every table but the record of migrations.
+        assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
+            f"GRANT INSERT, UPDATE ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`" for t in writable}, grants
         cur.execute("SELECT COUNT(*) FROM building")
+        cur.execute("SELECT COUNT(*) FROM schemamigration")
         refused = {
             "DELETE FROM building": 1142,
             "DROP TABLE building": 1142,
             "CREATE TABLE t (id INT)": 1142,
             "ALTER TABLE building ADD COLUMN x INT": 1142,
             "GRANT SELECT ON timetable.* TO 'timetable'@'localhost'": 1044,
+            "INSERT INTO schemamigration (id, name) VALUES (99, 'x')": 1142,
+            "UPDATE schemamigration SET name = 'x'": 1142,
         }
         for sql, number in refused.items():
             with pytest.raises(pymysql.MySQLError) as failure:

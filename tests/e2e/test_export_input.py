@@ -40,17 +40,22 @@ def test_mapping(mariadb, database):
     database.query("INSERT INTO `group` (`id`, `id_specialty`, `year`, `id_teacher`, `groupnumber`, "
                    "`studentsquantity`) VALUES (1, 1, 2025, 1, 'G-1', 25)")
     database.query("INSERT INTO `subjectofgroup` (`id_subject`, `id_group`, `id_teacher`, `id_semester`, "
-                   "`id_attestation`, `hoursquantity`) VALUES (1, 1, 2, 1, 1, 33), (2, 1, 1, 1, 1, 32)")
+                   "`id_attestation`, `hoursquantity`) VALUES (1, 1, 2, 1, 1, 33), (2, 1, 1, 1, 1, 32), "
+                   "(1, 1, 1, 1, 1, 48)")
     files = export(mariadb, database)
     assert json.loads(files["teachers.json"]) == [
         {"name": "Kkkk Ll.Mm.", "cabinets": [{"name": "PC-1", "is_computer": True}]},
         {"name": "Жжжж Б.В.", "cabinets": None},
     ]
+    # Hours are academic hours, two to a pair: 33 hours over 16 weeks are 16 pairs, 2
+    # every two weeks, 1 a week; 48 hours are 1.5 pairs a week, 1 in a single week.
     assert json.loads(files["groups.json"]) == [{"name": "G-1", "quantity": 25, "subjects": [
         {"name": "Th", "teacher": "Жжжж Б.В.", "is_computer": False,
-         "lessons": {"theory": 33, "practice": 0, "week": 3}},
+         "lessons": {"theory": 16, "practice": 0, "week": 1}},
         {"name": "Pr", "teacher": "Kkkk Ll.Mm.", "is_computer": True,
-         "lessons": {"theory": 0, "practice": 32, "week": 2}},
+         "lessons": {"theory": 0, "practice": 16, "week": 1}},
+        {"name": "Th", "teacher": "Kkkk Ll.Mm.", "is_computer": True,
+         "lessons": {"theory": 24, "practice": 0, "week": 1}},
     ]}]
 
 

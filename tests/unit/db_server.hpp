@@ -2,7 +2,7 @@
 // A real MariaDB for the database layer's tests: the instance that scripts/test
 // started (TIMETABLE_TEST_DB_DIR), or a private one started through scripts/db in a
 // temporary folder on a free port. Each user gets a database of its own with every
-// table of db/schema.sql.
+// table the migrations of db/migrations make.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -75,12 +75,10 @@ public:
             }
         }
         database_ = "unit_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++);
-        root("CREATE DATABASE `" + database_ + "` CHARACTER SET utf8mb4; "
-             "GRANT SELECT, INSERT, UPDATE ON `" + database_ + "`.* TO 'timetable'@'127.0.0.1'; "
-             "GRANT SELECT, INSERT, UPDATE ON `" + database_ + "`.* TO 'timetable'@'localhost'", false);
+        // The project's migrations make the database and give the service's account its rights.
         int status = 0;
-        std::string out = run(script() + " root " + dir_ + " " + database_ + " < " + sourceDir() + "/db/schema.sql 2>&1", &status);
-        if (status != 0) error_ = "schema failed: " + out;
+        std::string out = run(script() + " migrate " + dir_ + " " + database_ + " 2>&1", &status);
+        if (status != 0) error_ = "migrations failed: " + out;
         else ready_ = true;
     }
 

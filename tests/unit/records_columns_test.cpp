@@ -15,7 +15,7 @@ std::string tableAndColumns() {
     return out;
 }
 
-// Every record maps to the tables of db/schema.sql; a misspelt field shows here.
+// Every record maps to the tables of db/migrations; a misspelt field shows here.
 TEST(RecordsColumns, EveryRecordMapsToItsTable) {
     const std::pair<std::string, const char*> cases[] = {
         {tableAndColumns<api::Attestation>(), "attestation: id name shortname"},
