@@ -43,8 +43,13 @@ namespace {
 constexpr int DAYS = 7;  // a week's days by day number; 1 to 6 are used
 constexpr int SLOTS = static_cast<int>(NUM_TABLES);
 constexpr int PER_DAY = 3;
-constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_SINGLE = 30, W_TEACHER_DAY = 12, W_WINDOW = 8,
-                       W_LATE = 2, W_LATE_7 = 10, W_SPREAD = 1;
+// Weighed on the generated colleges of the benchmark against the described
+// generator's days: lighter teacher-day or lateness weights leave teachers on
+// more days or days starting later than the described generator's.
+constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_SINGLE = 60, W_TEACHER_DAY = 80, W_WINDOW = 8,
+                       W_LATE = 3, W_LATE_7 = 30, W_SPREAD = 1;
+// Search steps per placeable unit (on top of a fixed 100000).
+constexpr std::uint64_t STEPS_PER_UNIT = 1200;
 
 // A lesson's lateness: its slot, and more from pair 7 on.
 constexpr std::int64_t lateness(int s) { return W_LATE * s + (s >= 6 ? W_LATE_7 : 0); }
@@ -601,7 +606,7 @@ std::vector<Week> Search::run(CompleteStats* stats) {
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
 
     const std::uint64_t possible = units_.size() - impossible_;
-    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 100000 + 600 * possible;
+    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 100000 + STEPS_PER_UNIT * possible;
     constexpr int RUNS = 4;
     std::vector<Place> best(units_.size());
     reset(best);
@@ -627,7 +632,9 @@ std::vector<Week> Search::run(CompleteStats* stats) {
             else if (pick < 85) moveSwap(temp);
             else if (pick < 97) moveShift(temp);
             else moveUnplace(temp);
-            if (clashes_ == 0 && cost_ < bestCost) {
+            // The most units first, then the lowest cost: the shape never buys a unit.
+            const std::uint64_t placedNow = possible - unplaced_.size();
+            if (clashes_ == 0 && (placedNow > bestPlaced || (placedNow == bestPlaced && cost_ < bestCost))) {
                 bestCost = cost_;
                 best = place_;
                 toBest = seconds();
@@ -635,7 +642,6 @@ std::vector<Week> Search::run(CompleteStats* stats) {
                 if (placed > bestPlaced) bestPlaced = placed, toPlaced = toBest;
             }
         }
-        if (bestPlaced == possible && r >= 1) break;  // every unit placed; windows had a second run
     }
     if (stats != nullptr) {
         stats->Units = units_.size();
