@@ -200,6 +200,23 @@ private:
         return n;
     }
 
+    // The line's units placed in one week of the cycle.
+    std::uint64_t placedInWeek(const ReportLine& l, int w) const {
+        const bool split = isSplit(groupOf(l));
+        std::uint64_t n = 0;
+        for (int d = w * 7; d < w * 7 + 7; ++d) {
+            const Schedule* rec = recordOf(l.Group, d);
+            for (std::size_t s = 0; rec != nullptr && s < NUM_TABLES && s < rec->Table.size(); ++s) {
+                const Row& row = rec->Table[s];
+                const bool a = row.Subject[0] == l.Subject, b = row.Subject[1] == l.Subject;
+                if (!split) n += a || b;
+                else if (l.Half.empty()) n += a && b;
+                else n += l.Half == "A" ? a && !b : b && !a;
+            }
+        }
+        return n;
+    }
+
     void lines() {
         for (const auto& [gname, g] : in_.Groups) {
             const bool split = isSplit(g);
@@ -658,11 +675,19 @@ private:
                 return;
             }
         }
+        // The weeks short of the line's units (both when only the cycle's odd
+        // pair is missing, which either week may take).
+        bool shortOf[2] = {true, nweeks_ == 2};
+        if (nweeks_ == 2) {
+            const auto& asked = lineWeeks_[static_cast<std::size_t>(&l - r_.Lines.data())];
+            for (int w = 0; w < 2; ++w) shortOf[w] = placedInWeek(l, w) < asked[static_cast<std::size_t>(w)];
+            if (!shortOf[0] && !shortOf[1]) shortOf[0] = shortOf[1] = true;
+        }
         // Days with room for the group's halves, and slots joining their lessons.
         std::vector<Candidate> cands;
         bool dayOpen = false;
         for (int d = 1; d < days_; ++d) {
-            if (!working(d)) continue;
+            if (!working(d) || !shortOf[d / 7]) continue;
             const Schedule* rec = recordOf(l.Group, d);
             bool open = true;
             for (int h : halves) open = open && countHalf(rec, h) < PER_DAY;

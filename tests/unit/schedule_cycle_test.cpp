@@ -126,6 +126,17 @@ TEST(Cycle, HoursOfAHandMadeWeekAndAMissingLesson) {
         << reportJSON(r);
 }
 
+TEST(Cycle, AMissingLessonIsLookedForInTheWeekShortOfIt) {
+    const WeekInput in = weekfix::input({{"G", "Math", "T1", 40, 0, 2}}, {{"T1", {"C1"}}});
+    const Week odd = weekfix::week(in, {{1, "G", 0, -1, "Math", "T1", "C1"}, {1, "G", 1, -1, "Math", "T1", "C1"}});
+    const Week even = weekfix::week(in, {{2, "G", 0, -1, "Math", "T1", "C1"}});
+    const Report r = makeReport(in, std::vector<Week>{odd, even});
+    EXPECT_EQ(r.Required, 4u);
+    EXPECT_EQ(r.Placed, 3u);
+    ASSERT_EQ(r.Reasons.size(), 1u);
+    EXPECT_EQ(r.Reasons[0].Reason, "Есть свободное место: чётная неделя, понедельник, пара 1 — его не заняли при генерации.");
+}
+
 struct AwayCase {
     const char* name;
     const char* availability;  // of T1
