@@ -7,7 +7,7 @@
 //   bench-complete [SOURCE_DIR] [--quick]
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +21,14 @@
 
 namespace {
 
+// CPU time of this thread: the search runs on one core, and a busy machine
+// stretches the wall time, not this.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double peakMB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -32,7 +40,7 @@ using ull = unsigned long long;
 void header() {
     std::printf("%-24s %-16s %13s %7s %6s %6s %7s %6s %7s %6s %6s %6s %8s %8s\n", "college", "week", "placed/of",
                 "optim%", "viol", "first", "late7+", "single", "single%", "grpDay", "grpWin", "tchDay", "tchWin",
-                "seconds");
+                "cpu s");
 }
 
 void row(const char* college, const std::string& what, const schedule::Report& r, std::uint64_t optimum, double seconds,
@@ -54,9 +62,9 @@ void described(const char* name, const schedule::WeekInput& in, std::uint64_t op
         g.Groups = in.Groups;
         g.Teachers = in.Teachers;
         g.Blocked = in.Blocked;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
         schedule::Week week = g.Template();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = cpuSeconds() - t0;
         row(name, "described s" + std::to_string(seed), schedule::makeReport(in, week), optimum, s);
     }
 }
@@ -64,13 +72,15 @@ void described(const char* name, const schedule::WeekInput& in, std::uint64_t op
 void complete(const char* name, const schedule::WeekInput& in, std::uint64_t optimum, int weeks, int seeds) {
     for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(seeds); ++seed) {
         schedule::CompleteStats st;
+        const double t0 = cpuSeconds();
         const std::vector<schedule::Week> w =
             schedule::completeWeeks(in, schedule::CompleteOptions{seed, 60.0, 0, weeks}, &st);
+        const double cpu = cpuSeconds() - t0;
         char extra[160];
-        std::snprintf(extra, sizeof extra, "(%llu steps%s, peak RSS %.1f MB)", static_cast<ull>(st.Steps),
-                      st.Cut ? ", CUT" : "", peakMB());
+        std::snprintf(extra, sizeof extra, "(%llu steps%s, wall %.3f s, peak RSS %.1f MB)", static_cast<ull>(st.Steps),
+                      st.Cut ? ", CUT" : "", st.Seconds, peakMB());
         row(name, std::string(weeks == 2 ? "complete 2wk s" : "complete s") + std::to_string(seed),
-            schedule::makeReport(in, w), optimum * static_cast<std::uint64_t>(weeks), st.Seconds, extra);
+            schedule::makeReport(in, w), optimum * static_cast<std::uint64_t>(weeks), cpu, extra);
     }
 }
 
