@@ -1,12 +1,15 @@
 // Both placement modes side by side on the same inputs, against the known
-// optimum: the demo college (input/) and colleges planted around a complete
-// week. Prints figures; never fails.
+// optimum and against the planted week: the demo college (input/) and
+// colleges planted around a complete week. The shape figures come from the
+// report, which reads only the weeks, not from the search's own score.
+// Prints figures; never fails.
 //
-//   bench-complete [SOURCE_DIR]
+//   bench-complete [SOURCE_DIR] [--quick]
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "planted.hpp"
@@ -18,75 +21,102 @@
 
 namespace {
 
+// CPU time of this thread: the search runs on one core, and a busy machine
+// stretches the wall time, not this.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double peakMB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void described(const char* name, const schedule::WeekInput& in, std::uint64_t optimum) {
-    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+using ull = unsigned long long;
+
+void header() {
+    std::printf("%-24s %-16s %13s %7s %6s %6s %7s %6s %7s %6s %6s %6s %8s %8s\n", "college", "week", "placed/of",
+                "optim%", "viol", "first", "late7+", "single", "single%", "grpDay", "grpWin", "tchDay", "tchWin",
+                "cpu s");
+}
+
+void row(const char* college, const std::string& what, const schedule::Report& r, std::uint64_t optimum, double seconds,
+         const char* extra = "") {
+    const schedule::Shape& s = r.DayShape;
+    std::printf("%-24s %-16s %6llu/%-6llu %6.1f%% %6llu %6.2f %7llu %6llu %6.2f%% %6llu %6llu %6llu %8llu %8.3f %s\n", college,
+                what.c_str(), static_cast<ull>(r.Placed), static_cast<ull>(r.Required),
+                100.0 * static_cast<double>(r.Placed) / static_cast<double>(optimum ? optimum : 1),
+                static_cast<ull>(r.violations()), s.MeanFirstPair, static_cast<ull>(s.LatePairs),
+                static_cast<ull>(s.SingleDays), 100.0 * s.SingleShare, static_cast<ull>(s.GroupDays),
+                static_cast<ull>(s.GroupWindows), static_cast<ull>(s.TeacherDays), static_cast<ull>(s.TeacherWindows),
+                seconds, extra);
+}
+
+void described(const char* name, const schedule::WeekInput& in, std::uint64_t optimum, int seeds) {
+    for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(seeds); ++seed) {
         schedule::reseedRandom(seed);
         schedule::Generator g;
         g.Groups = in.Groups;
         g.Teachers = in.Teachers;
         g.Blocked = in.Blocked;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
         schedule::Week week = g.Template();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        schedule::Report r = schedule::makeReport(in, week);
-        std::printf("%-22s described seed %llu: placed %5llu of %5llu (optimum %5llu, %5.1f%%)  violations %3llu  "
-                    "teacher windows %4llu  %.3f s\n",
-                    name, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(r.Placed),
-                    static_cast<unsigned long long>(r.Required), static_cast<unsigned long long>(optimum),
-                    100.0 * static_cast<double>(r.Placed) / static_cast<double>(optimum ? optimum : 1),
-                    static_cast<unsigned long long>(r.violations()), static_cast<unsigned long long>(r.TeacherWindowsTotal), s);
+        const double s = cpuSeconds() - t0;
+        row(name, "described s" + std::to_string(seed), schedule::makeReport(in, week), optimum, s);
     }
 }
 
-void complete(const char* name, const schedule::WeekInput& in, std::uint64_t optimum, double budget) {
-    for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+void complete(const char* name, const schedule::WeekInput& in, std::uint64_t optimum, int weeks, int seeds) {
+    for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(seeds); ++seed) {
         schedule::CompleteStats st;
-        schedule::Week week = schedule::completeWeek(in, schedule::CompleteOptions{seed, budget, 0}, &st);
-        schedule::Report r = schedule::makeReport(in, week);
-        std::printf("%-22s complete  seed %llu: placed %5llu of %5llu (optimum %5llu, %5.1f%%)  violations %3llu  "
-                    "teacher windows %4llu  %.3f s (all it placed by %.3f s, %llu steps)  peak RSS %.1f MB\n",
-                    name, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(r.Placed),
-                    static_cast<unsigned long long>(r.Required), static_cast<unsigned long long>(optimum),
-                    100.0 * static_cast<double>(r.Placed) / static_cast<double>(optimum ? optimum : 1),
-                    static_cast<unsigned long long>(r.violations()), static_cast<unsigned long long>(r.TeacherWindowsTotal),
-                    st.Seconds, st.SecondsToBest, static_cast<unsigned long long>(st.Steps), peakMB());
+        const double t0 = cpuSeconds();
+        const std::vector<schedule::Week> w =
+            schedule::completeWeeks(in, schedule::CompleteOptions{seed, 60.0, 0, weeks}, &st);
+        const double cpu = cpuSeconds() - t0;
+        char extra[160];
+        std::snprintf(extra, sizeof extra, "(%llu steps%s, wall %.3f s, peak RSS %.1f MB)", static_cast<ull>(st.Steps),
+                      st.Cut ? ", CUT" : "", st.Seconds, peakMB());
+        row(name, std::string(weeks == 2 ? "complete 2wk s" : "complete s") + std::to_string(seed),
+            schedule::makeReport(in, w), optimum * static_cast<std::uint64_t>(weeks), cpu, extra);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string source = argc > 1 ? argv[1] : ".";
+    std::string source = ".";
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+        else source = argv[i];
+    }
+    const int seeds = quick ? 1 : 2;
+    header();
     auto demo = schedule::readWeekInput(source + "/input/groups.json", source + "/input/teachers.json");
     if (demo) {
         schedule::Report bound = schedule::makeReport(*demo, schedule::Week(7));
-        described("demo college", *demo, bound.Placeable);
-        complete("demo college", *demo, bound.Placeable, 2.0);
+        described("demo college", *demo, bound.Placeable, seeds);
+        complete("demo college", *demo, bound.Placeable, 1, seeds);
+        complete("demo college", *demo, bound.Placeable, 2, seeds);
     } else {
         std::printf("demo college: %s\n", demo.error().c_str());
     }
     struct Size {
         const char* name;
         std::size_t groups, teachers, cabinets;
-        double budget;
         bool fullDays;
     };
-    for (const Size& s : {Size{"planted 50/100/60", 50, 100, 60, 1.0, false},
-                          Size{"planted 50/100/60 full", 50, 100, 60, 1.0, true},
-                          Size{"planted 200/400/240", 200, 400, 240, 10.0, false}}) {
+    for (const Size& s : {Size{"planted 50/100/60", 50, 100, 60, false},
+                          Size{"planted 50/100/60 full", 50, 100, 60, true},
+                          Size{"planted 200/400/240", 200, 400, 240, false}}) {
         bench::PlantedCollege c = bench::plantedCollege(s.groups, s.teachers, s.cabinets, 7, s.fullDays);
-        const schedule::Report planted = schedule::makeReport(c.input, c.week);
-        std::printf("%-22s %llu units, all placeable by construction (the planted week: %llu placed, %llu violations)\n",
-                    s.name, static_cast<unsigned long long>(c.units), static_cast<unsigned long long>(planted.Placed),
-                    static_cast<unsigned long long>(planted.violations()));
-        described(s.name, c.input, c.units);
-        complete(s.name, c.input, c.units, s.budget);
+        row(s.name, "planted", schedule::makeReport(c.input, c.week), c.units, 0);
+        described(s.name, c.input, c.units, seeds);
+        complete(s.name, c.input, c.units, 1, seeds);
+        complete(s.name, c.input, c.units, 2, 1);
     }
     return 0;
 }

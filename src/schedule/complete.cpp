@@ -9,7 +9,14 @@
 // allowed on the way but cost more than an unplaced unit, so the search may take
 // a clash for a moment to make room and must then resolve it; only weeks without
 // clashes are kept as results. The cost is, in this order of weight: unplaced
-// units, clashes, teacher windows, a subject's extra lessons on one day.
+// units, clashes, then the shape of the days (a group's single-pair day, a
+// teacher's extra day, a teacher's window, a lesson's lateness, heavier from
+// pair 7 on), then a subject's extra lessons on one day.
+//
+// Two weeks are planned as one search over twelve working days (day index =
+// week * 7 + day number): every unit belongs to the odd or the even week, except
+// a subject's odd pair of the cycle, which may go to either. A teacher's slots
+// away are never offered (the single week must suit both weeks of the cycle).
 //
 // Why not an exact model: an integer program solves the demo college in seconds
 // but does not reach even the greedy result for 50 groups in minutes, while the
@@ -33,13 +40,22 @@
 namespace schedule {
 namespace {
 
-constexpr int DAYS = 7;  // indexed by day number; 1 to 6 are used
+constexpr int DAYS = 7;  // a week's days by day number; 1 to 6 are used
 constexpr int SLOTS = static_cast<int>(NUM_TABLES);
 constexpr int PER_DAY = 3;
-constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_WINDOW = 8, W_SPREAD = 1;
+// Weighed on the generated colleges of the benchmark against the described
+// generator's days: lighter teacher-day or lateness weights leave teachers on
+// more days or days starting later than the described generator's.
+constexpr std::int64_t W_UNPLACED = 1000, W_CLASH = 1300, W_SINGLE = 60, W_TEACHER_DAY = 80, W_WINDOW = 8,
+                       W_LATE = 3, W_LATE_7 = 30, W_SPREAD = 1;
+// Search steps per placeable unit (on top of a fixed 100000).
+constexpr std::uint64_t STEPS_PER_UNIT = 1200;
 
-// usableSlot for the search's signed slots, which a shift may take below zero.
-bool usable(int d, int s) { return s >= 0 && usableSlot(d, static_cast<std::size_t>(s)); }
+// A lesson's lateness: its slot, and more from pair 7 on.
+constexpr std::int64_t lateness(int s) { return W_LATE * s + (s >= 6 ? W_LATE_7 : 0); }
+
+// usableSlot for the search's day indices (week * 7 + day) and signed slots, which a shift may take below zero.
+bool usable(int d, int s) { return s >= 0 && usableSlot(d % DAYS, static_cast<std::size_t>(s)); }
 
 // Free usable slots between the first and last set bit of a day's mask.
 int countWindows(int d, unsigned mask) {
@@ -61,7 +77,9 @@ struct WindowTable {
 };
 const WindowTable windowTable;
 
-int windowsOf(int d, unsigned mask) { return windowTable.w[static_cast<std::size_t>(d)][mask]; }
+int windowsOf(int d, unsigned mask) { return windowTable.w[static_cast<std::size_t>(d % DAYS)][mask]; }
+
+std::int64_t singleCost(unsigned groupMask) { return std::popcount(groupMask) == 1 ? W_SINGLE : 0; }
 
 // A half's lessons of a day: at most 3, next to each other.
 bool runOk(unsigned m) {
@@ -78,6 +96,7 @@ struct Unit {
     bool computer = false;  // needs a computer cabinet
     bool theory = false;    // a theoretical lesson: comes before the subject's practice
     bool impossible = false;
+    int parity = 0;         // the week it belongs to; -1: either
 };
 
 struct Place {
@@ -100,16 +119,18 @@ struct SubjectRef {
 
 class Search {
 public:
-    Search(const WeekInput& in, const CompleteOptions& opt) : in_(in), opt_(opt), rng_(opt.Seed) {
+    Search(const WeekInput& in, const CompleteOptions& opt)
+        : in_(in), opt_(opt), rng_(opt.Seed), weeks_(opt.Weeks >= 2 ? 2 : 1), days_(DAYS * weeks_) {
         build();
     }
 
-    Week run(CompleteStats* stats);
+    std::vector<Week> run(CompleteStats* stats);
 
 private:
     const WeekInput& in_;
     const CompleteOptions& opt_;
     std::mt19937_64 rng_;
+    const int weeks_, days_;
 
     std::vector<GroupInfo> groups_;
     std::vector<SubjectRef> subjects_;
@@ -123,15 +144,26 @@ private:
     std::vector<std::uint16_t> gmask_;    // (group, day, half) -> slots
     std::vector<std::uint16_t> tcnt_, ccnt_;
     std::vector<std::uint16_t> tmask_;
+    std::vector<std::uint16_t> away_;     // (teacher, day) -> slots the teacher cannot teach
     std::vector<std::uint8_t> scnt_;      // (subject, half, day) -> lessons
     std::vector<int> unplaced_, unplacedPos_;
     std::int64_t cost_ = 0, clashes_ = 0;
 
-    std::size_t gi(int g, int d, int s, int h) const { return ((static_cast<std::size_t>(g) * DAYS + d) * SLOTS + s) * 2 + h; }
-    std::size_t gm(int g, int d, int h) const { return (static_cast<std::size_t>(g) * DAYS + d) * 2 + h; }
-    std::size_t ti(int t, int d, int s) const { return (static_cast<std::size_t>(t) * DAYS + d) * SLOTS + s; }
-    std::size_t td(int t, int d) const { return static_cast<std::size_t>(t) * DAYS + d; }
-    std::size_t si(int gs, int h, int d) const { return (static_cast<std::size_t>(gs) * 2 + h) * DAYS + d; }
+    std::size_t nd() const { return static_cast<std::size_t>(days_); }
+    std::size_t gi(int g, int d, int s, int h) const { return ((static_cast<std::size_t>(g) * nd() + d) * SLOTS + s) * 2 + h; }
+    std::size_t gm(int g, int d, int h) const { return (static_cast<std::size_t>(g) * nd() + d) * 2 + h; }
+    std::size_t ti(int t, int d, int s) const { return (static_cast<std::size_t>(t) * nd() + d) * SLOTS + s; }
+    std::size_t td(int t, int d) const { return static_cast<std::size_t>(t) * nd() + d; }
+    std::size_t si(int gs, int h, int d) const { return (static_cast<std::size_t>(gs) * 2 + h) * nd() + d; }
+
+    unsigned groupMask(int g, int d) const { return gmask_[gm(g, d, 0)] | gmask_[gm(g, d, 1)]; }
+    bool away(int t, int d, int s) const { return t >= 0 && (away_[td(t, d)] >> s & 1u) != 0; }
+    // A working day the unit may take: in its week, or in either week.
+    int randomDay(const Unit& u) {
+        const int w = u.parity >= 0 ? u.parity : static_cast<int>(rand(static_cast<std::uint64_t>(weeks_)));
+        return w * DAYS + 1 + static_cast<int>(rand(6));
+    }
+    static bool inWeek(const Unit& u, int d) { return u.parity < 0 || d / DAYS == u.parity; }
 
     std::uint64_t rand(std::uint64_t n) { return rng_() % n; }
     double unit01() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
@@ -158,8 +190,10 @@ private:
         return true;
     }
     // The first suitable cabinet free in the slot, else the first suitable one.
+    // False as well when a teacher of the unit is away then.
     bool chooseCabs(const Unit& u, int d, int s, int& c1, int& c2) const {
         c1 = c2 = -1;
+        if (away(u.t1, d, s) || away(u.t2, d, s)) return false;
         for (auto [c, comp] : teacherCabs_[static_cast<std::size_t>(u.t1)]) {
             if (u.computer && !comp) continue;
             if (c1 < 0) c1 = c;
@@ -191,6 +225,7 @@ private:
         if (n > 0) delta += W_CLASH, ++clashes_;
         std::uint16_t& m = tmask_[td(t, d)];
         const int before = windowsOf(d, m);
+        if (m == 0) delta += W_TEACHER_DAY;
         ++n;
         m = static_cast<std::uint16_t>(m | (1u << s));
         return delta + W_WINDOW * (windowsOf(d, m) - before);
@@ -203,6 +238,7 @@ private:
         --n;
         if (n > 0) delta -= W_CLASH, --clashes_;
         else m = static_cast<std::uint16_t>(m & ~(1u << s));
+        if (m == 0) delta -= W_TEACHER_DAY;
         return delta + W_WINDOW * (windowsOf(d, m) - before);
     }
     std::int64_t cabinetAdd(int c, int d, int s) {
@@ -225,7 +261,7 @@ private:
         for (int wi : mates) {
             const Unit& w = units_[static_cast<std::size_t>(wi)];
             const Place& pw = place_[static_cast<std::size_t>(wi)];
-            if (wi == ui || pw.day == 0 || w.theory == u.theory) continue;
+            if (wi == ui || pw.day == 0 || w.theory == u.theory || pw.day / DAYS != d / DAYS) continue;
             const int other = pw.day * SLOTS + pw.slot;
             if (u.theory ? other < at : other > at) ++inverted;
         }
@@ -235,7 +271,7 @@ private:
 
     std::int64_t add(int ui, int d, int s, int c1, int c2) {
         const Unit& u = units_[static_cast<std::size_t>(ui)];
-        std::int64_t delta = -W_UNPLACED;
+        std::int64_t delta = -W_UNPLACED + lateness(s) - singleCost(groupMask(u.group, d));
         int hs[2];
         const int n = halvesOf(u, hs);
         for (int i = 0; i < n; ++i) {
@@ -244,6 +280,7 @@ private:
             m = static_cast<std::uint16_t>(m | (1u << s));
             if (scnt_[si(u.gs, hs[i], d)]++ > 0) delta += W_SPREAD;
         }
+        delta += singleCost(groupMask(u.group, d));
         delta += teacherAdd(u.t1, d, s) + cabinetAdd(c1, d, s);
         if (u.t2 >= 0) delta += teacherAdd(u.t2, d, s) + (c2 != c1 ? cabinetAdd(c2, d, s) : 0);
         delta += order(ui, d, s, +1);
@@ -262,7 +299,7 @@ private:
     std::int64_t remove(int ui) {
         const Unit& u = units_[static_cast<std::size_t>(ui)];
         const Place p = place_[static_cast<std::size_t>(ui)];
-        std::int64_t delta = W_UNPLACED;
+        std::int64_t delta = W_UNPLACED - lateness(p.slot) - singleCost(groupMask(u.group, p.day));
         int hs[2];
         const int n = halvesOf(u, hs);
         for (int i = 0; i < n; ++i) {
@@ -271,6 +308,7 @@ private:
             m = static_cast<std::uint16_t>(m & ~(1u << p.slot));
             if (--scnt_[si(u.gs, hs[i], p.day)] > 0) delta -= W_SPREAD;
         }
+        delta += singleCost(groupMask(u.group, p.day));
         delta += teacherRemove(u.t1, p.day, p.slot) + cabinetRemove(p.c1, p.day, p.slot);
         if (u.t2 >= 0) delta += teacherRemove(u.t2, p.day, p.slot) + (p.c2 != p.c1 ? cabinetRemove(p.c2, p.day, p.slot) : 0);
         place_[static_cast<std::size_t>(ui)].day = 0;
@@ -321,7 +359,7 @@ private:
     void moveReplace(double temp);
 
     void reset(const std::vector<Place>& from);
-    Week week(const std::vector<Place>& places) const;
+    std::vector<Week> weeks(const std::vector<Place>& places) const;
 };
 
 void Search::build() {
@@ -355,16 +393,29 @@ void Search::build() {
         for (const auto& [sname, s] : g.Subjects) {
             const int gs = static_cast<int>(subjects_.size());
             subjects_.push_back(SubjectRef{gidx, &s, {}});
-            // Theory first: the week's whole-group theory, then practice up to the week count.
-            const std::uint64_t t = std::min(s.SaveWeek, s.Theory);
-            const std::uint64_t p = std::min(s.SaveWeek - t, std::max(s.Practice.A, s.Practice.B));
+            // Theory first: each week's whole-group theory, then practice up to the week count.
+            const std::vector<std::uint64_t> perWeek = lessonsPerWeek(in_, gname, s, weeks_);
+            std::uint64_t t[2] = {}, p[2] = {};
+            for (std::size_t w = 0; w < perWeek.size(); ++w) {
+                t[w] = std::min(perWeek[w], s.Theory);
+                p[w] = std::min(perWeek[w] - t[w], std::max(s.Practice.A, s.Practice.B));
+            }
+            const bool mixed = (t[0] > 0 || t[1] > 0) && (p[0] > 0 || p[1] > 0);
             const bool split = groups_.back().split;
             const bool twoTeachers = split && !s.Teacher2.empty() && s.Teacher2 != s.Teacher;
-            auto addUnits = [&](std::uint64_t n, int kind, bool computer, bool theory) {
-                for (std::uint64_t i = 0; i < n; ++i) {
+            // n[0] units in the odd week, n[1] in the even one: as many as both
+            // share belong to each week, the rest (the cycle's odd pair) to either.
+            auto addUnits = [&](const std::uint64_t* n, int kind, bool computer, bool theory) {
+                const std::uint64_t both = weeks_ == 1 ? 0 : std::min(n[0], n[1]);
+                std::vector<int> parities;
+                for (std::uint64_t i = 0; i < both; ++i) parities.push_back(0), parities.push_back(1);
+                for (std::uint64_t i = both; i < (weeks_ == 1 ? n[0] : std::max(n[0], n[1])); ++i)
+                    parities.push_back(weeks_ == 1 ? 0 : -1);
+                for (int parity : parities) {
                     Unit u;
                     u.group = gidx, u.gs = gs, u.kind = kind, u.computer = computer, u.theory = theory;
-                    if (t > 0 && p > 0) subjects_.back().units.push_back(static_cast<int>(units_.size()));
+                    u.parity = parity;
+                    if (mixed) subjects_.back().units.push_back(static_cast<int>(units_.size()));
                     u.t1 = teacher(s.Teacher);
                     if (kind == 0 && twoTeachers) {
                         u.t2 = teacher(s.Teacher2);
@@ -385,12 +436,23 @@ void Search::build() {
         }
     }
     for (const Unit& u : units_) impossible_ += u.impossible;
-    gocc_.assign(groups_.size() * DAYS * SLOTS * 2, -1);
-    gmask_.assign(groups_.size() * DAYS * 2, 0);
-    tcnt_.assign(teacherNames_.size() * DAYS * SLOTS, 0);
-    tmask_.assign(teacherNames_.size() * DAYS, 0);
-    ccnt_.assign(cabinetNames_.size() * DAYS * SLOTS, 0);
-    scnt_.assign(subjects_.size() * 2 * DAYS, 0);
+    gocc_.assign(groups_.size() * nd() * SLOTS * 2, -1);
+    gmask_.assign(groups_.size() * nd() * 2, 0);
+    tcnt_.assign(teacherNames_.size() * nd() * SLOTS, 0);
+    tmask_.assign(teacherNames_.size() * nd(), 0);
+    ccnt_.assign(cabinetNames_.size() * nd() * SLOTS, 0);
+    scnt_.assign(subjects_.size() * 2 * nd(), 0);
+    // A single week repeats every week, so it avoids the slots of either week.
+    away_.assign(teacherNames_.size() * nd(), 0);
+    for (std::size_t t = 0; t < teacherNames_.size(); ++t) {
+        const Availability* a = availabilityOf(in_, teacherNames_[t]);
+        if (a == nullptr) continue;
+        for (int d = 0; d < days_; ++d) {
+            const std::size_t day = static_cast<std::size_t>(d % DAYS);
+            away_[td(static_cast<int>(t), d)] =
+                weeks_ == 1 ? static_cast<std::uint16_t>(a->Off[0][day] | a->Off[1][day]) : a->Off[static_cast<std::size_t>(d / DAYS)][day];
+        }
+    }
     place_.assign(units_.size(), Place{});
     unplacedPos_.assign(units_.size(), -1);
 }
@@ -418,7 +480,7 @@ void Search::reset(const std::vector<Place>& from) {
 
 void Search::movePlace(double temp) {
     const int ui = unplaced_[rand(unplaced_.size())];
-    const int d = 1 + static_cast<int>(rand(6));
+    const int d = randomDay(units_[static_cast<std::size_t>(ui)]);
     std::int64_t delta = 0;
     const int s = bestSlot(ui, d, -1, delta);
     if (s < 0 || !accept(delta, temp)) return;
@@ -437,7 +499,7 @@ void Search::moveRelocate(double temp) {
         add(ui, old.day, old.slot, old.c1, old.c2);
         return;
     }
-    const int d = 1 + static_cast<int>(rand(6));
+    const int d = randomDay(u);
     std::int64_t in = 0;
     const int s = bestSlot(ui, d, d == old.day ? old.slot : -1, in);
     if (s >= 0 && accept(delta + in, temp)) {
@@ -457,7 +519,9 @@ void Search::moveSwap(double temp) {
     const int vi = mates[rand(mates.size())];
     const Unit& v = units_[static_cast<std::size_t>(vi)];
     const Place pu = place_[static_cast<std::size_t>(ui)], pv = place_[static_cast<std::size_t>(vi)];
-    if (vi == ui || pv.day == 0 || v.kind != u.kind || v.gs == u.gs || (pu.day == pv.day && pu.slot == pv.slot)) return;
+    if (vi == ui || pv.day == 0 || v.kind != u.kind || v.gs == u.gs || (pu.day == pv.day && pu.slot == pv.slot) ||
+        !inWeek(u, pv.day) || !inWeek(v, pu.day))
+        return;
     std::int64_t delta = remove(ui) + remove(vi);
     int c1, c2, e1, e2;
     const bool ok1 = chooseCabs(u, pv.day, pv.slot, c1, c2);
@@ -473,7 +537,7 @@ void Search::moveSwap(double temp) {
 
 void Search::moveShift(double temp) {
     const int g = static_cast<int>(rand(groups_.size()));
-    const int d = 1 + static_cast<int>(rand(6));
+    const int d = static_cast<int>(rand(static_cast<std::uint64_t>(weeks_))) * DAYS + 1 + static_cast<int>(rand(6));
     int shift = 1 + static_cast<int>(rand(3));
     if (rand(2)) shift = -shift;
     std::vector<int> moved;
@@ -525,7 +589,7 @@ void Search::moveReplace(double temp) {
     const int vi = mates[rand(mates.size())];
     const Unit& v = units_[static_cast<std::size_t>(vi)];
     const Place pv = place_[static_cast<std::size_t>(vi)];
-    if (pv.day == 0 || v.kind != u.kind || v.gs == u.gs) return;
+    if (pv.day == 0 || v.kind != u.kind || v.gs == u.gs || !inWeek(u, pv.day)) return;
     std::int64_t delta = remove(vi);
     int c1, c2;
     if (chooseCabs(u, pv.day, pv.slot, c1, c2)) {
@@ -536,13 +600,13 @@ void Search::moveReplace(double temp) {
     add(vi, pv.day, pv.slot, pv.c1, pv.c2);
 }
 
-Week Search::run(CompleteStats* stats) {
+std::vector<Week> Search::run(CompleteStats* stats) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
 
     const std::uint64_t possible = units_.size() - impossible_;
-    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 100000 + 600 * possible;
+    const std::uint64_t steps = opt_.Steps != 0 ? opt_.Steps : 100000 + STEPS_PER_UNIT * possible;
     constexpr int RUNS = 4;
     std::vector<Place> best(units_.size());
     reset(best);
@@ -568,7 +632,9 @@ Week Search::run(CompleteStats* stats) {
             else if (pick < 85) moveSwap(temp);
             else if (pick < 97) moveShift(temp);
             else moveUnplace(temp);
-            if (clashes_ == 0 && cost_ < bestCost) {
+            // The most units first, then the lowest cost: the shape never buys a unit.
+            const std::uint64_t placedNow = possible - unplaced_.size();
+            if (clashes_ == 0 && (placedNow > bestPlaced || (placedNow == bestPlaced && cost_ < bestCost))) {
                 bestCost = cost_;
                 best = place_;
                 toBest = seconds();
@@ -576,7 +642,6 @@ Week Search::run(CompleteStats* stats) {
                 if (placed > bestPlaced) bestPlaced = placed, toPlaced = toBest;
             }
         }
-        if (bestPlaced == possible && r >= 1) break;  // every unit placed; windows had a second run
     }
     if (stats != nullptr) {
         stats->Units = units_.size();
@@ -585,14 +650,16 @@ Week Search::run(CompleteStats* stats) {
         stats->Steps = done;
         stats->Seconds = seconds();
         stats->SecondsToBest = toPlaced;
+        stats->Cut = outOfTime;
     }
-    return week(best);
+    return weeks(best);
 }
 
-Week Search::week(const std::vector<Place>& places) const {
-    Week out(DAYS);
-    for (int d = 0; d < DAYS; ++d) {
-        DayList& list = out[static_cast<std::size_t>(d)];
+std::vector<Week> Search::weeks(const std::vector<Place>& places) const {
+    std::vector<Week> out(static_cast<std::size_t>(weeks_), Week(DAYS));
+    for (int dd = 0; dd < days_; ++dd) {
+        const int d = dd % DAYS;
+        DayList& list = out[static_cast<std::size_t>(dd / DAYS)][static_cast<std::size_t>(d)];
         list.reserve(groups_.size());
         for (const GroupInfo& g : groups_) {
             Schedule rec;
@@ -607,7 +674,8 @@ Week Search::week(const std::vector<Place>& places) const {
         if (p.day == 0) continue;
         const Unit& u = units_[i];
         const Subject& s = *subjects_[static_cast<std::size_t>(u.gs)].subject;
-        Row& row = out[static_cast<std::size_t>(p.day)][static_cast<std::size_t>(u.group)].Table[static_cast<std::size_t>(p.slot)];
+        Row& row = out[static_cast<std::size_t>(p.day / DAYS)][static_cast<std::size_t>(p.day % DAYS)][static_cast<std::size_t>(u.group)]
+                       .Table[static_cast<std::size_t>(p.slot)];
         const std::string& cab = cabinetNames_[static_cast<std::size_t>(p.c1)];
         if (u.kind == 0) {
             row.Subject = {s.Name, s.Name};
@@ -629,9 +697,15 @@ Week Search::week(const std::vector<Place>& places) const {
 
 }  // namespace
 
-Week completeWeek(const WeekInput& input, const CompleteOptions& options, CompleteStats* stats) {
+std::vector<Week> completeWeeks(const WeekInput& input, const CompleteOptions& options, CompleteStats* stats) {
     Search search(input, options);
     return search.run(stats);
+}
+
+Week completeWeek(const WeekInput& input, const CompleteOptions& options, CompleteStats* stats) {
+    CompleteOptions one = options;
+    one.Weeks = 1;
+    return std::move(completeWeeks(input, one, stats).front());
 }
 
 }  // namespace schedule

@@ -7,12 +7,11 @@
 #include <map>
 #include <set>
 
-#include "json/escape.hpp"
-
 namespace schedule {
 namespace {
 
 constexpr int WORKING_DAYS = 6;
+constexpr int MAX_DAYS = 14;                                     // two weeks, day index = week * 7 + day
 constexpr std::uint64_t PER_DAY = 3;                             // lessons of one half a day
 constexpr std::uint64_t HALF_WEEK = PER_DAY * WORKING_DAYS;      // 18
 constexpr std::uint64_t WEEK_SLOTS = 4 * 7 + 2 * 9;              // usable slots of a week: 46
@@ -34,10 +33,10 @@ struct Holder {
     bool halfA = false, halfB = false;
     const Row* row = nullptr;
 };
-using SlotHolders = std::array<std::array<std::vector<Holder>, NUM_TABLES>, 7>;
+using SlotHolders = std::array<std::array<std::vector<Holder>, NUM_TABLES>, MAX_DAYS>;
 
-// One group's rows per day (nullptr: no record that day).
-using GroupRows = std::array<const Schedule*, 7>;
+// One group's rows per day index (nullptr: no record that day).
+using GroupRows = std::array<const Schedule*, MAX_DAYS>;
 
 bool occupied(const Schedule* rec, std::size_t slot, int half) {
     return rec != nullptr && slot < rec->Table.size() && !rec->Table[slot].Subject[half].empty();
@@ -68,30 +67,41 @@ struct Demand {
     std::uint64_t whole = 0;  // whole-group units (theory, or all of them when not split)
     std::uint64_t half = 0;   // practical units of each half of a split group
 };
-Demand demandOf(const Subject& s, bool split) {
-    const std::uint64_t t = std::min(s.SaveWeek, s.Theory);
-    const std::uint64_t p = std::min(s.SaveWeek - t, std::max(s.Practice.A, s.Practice.B));
+Demand demandOf(const Subject& s, std::uint64_t week, bool split) {
+    const std::uint64_t t = std::min(week, s.Theory);
+    const std::uint64_t p = std::min(week - t, std::max(s.Practice.A, s.Practice.B));
     return split ? Demand{t, p} : Demand{t + p, 0};
 }
 
 class Builder {
 public:
-    Builder(const WeekInput& in, const Week& week) : in_(in), week_(week) {}
+    Builder(const WeekInput& in, const std::vector<Week>& weeks)
+        : in_(in), weeks_(weeks), nweeks_(weeks.size() >= 2 ? 2 : 1), days_(7 * nweeks_) {}
 
     Report build() {
+        r_.Weeks = nweeks_;
         index();
         lines();
         bound();
         violations();
         windows();
         reasons();
+        r_.Hours = hoursOf(in_, weeks_);
+        for (const HoursLine& h : r_.Hours) {
+            r_.PlanHours += h.Plan;
+            r_.DeliveredHours += h.Delivered;
+            r_.HoursDifference += h.Difference;
+        }
+        r_.DayShape = shapeOf(weeks_);
         return std::move(r_);
     }
 
 private:
     const WeekInput& in_;
-    const Week& week_;
+    const std::vector<Week>& weeks_;
+    const int nweeks_, days_;
     Report r_;
+    std::vector<std::array<std::uint64_t, 2>> lineWeeks_;  // per line: units asked of each week
     std::map<std::string, GroupRows, std::less<>> groups_;
     std::map<std::string, SlotHolders, std::less<>> teachers_, cabinets_;
     std::map<std::string, bool, std::less<>> computerRoom_;
@@ -102,17 +112,44 @@ private:
 
     static bool isSplit(const Group& g) { return g.Quantity > MAX_COUNT_WITHOUT_SUBGROUPS; }
 
+    // Working days by index: 1-6, and 8-13 for the even week.
+    bool working(int dd) const { return dd % 7 != 0 && dd < days_; }
+    // The teacher is away at the slot of the day index (a single week: in either week).
+    bool away(const std::string& teacher, int dd, std::size_t s) const {
+        const Availability* a = availabilityOf(in_, teacher);
+        if (a == nullptr) return false;
+        if (nweeks_ == 1) return a->away(0, dd % 7, s) || a->away(1, dd % 7, s);
+        return a->away(dd / 7, dd % 7, s);
+    }
+    // Day names with their week when the report covers two.
+    std::string weekOf(int dd) const {
+        if (nweeks_ == 1) return "";
+        return dd / 7 == 0 ? "нечётная неделя, " : "чётная неделя, ";
+    }
+    std::string shortDay(int dd) const {
+        return std::string(nweeks_ == 1 ? "" : dd / 7 == 0 ? "неч. " : "чёт. ") + DAY_SHORT[dd % 7];
+    }
+    std::string dayIn(int dd) const {
+        return std::string(DAY_IN[dd % 7]) + (nweeks_ == 1 ? "" : dd / 7 == 0 ? " нечётной недели" : " чётной недели");
+    }
+    std::string where(int dd, std::size_t s) const {
+        return weekOf(dd) + DAY_NAMES[dd % 7] + ", пара " + lessonNo(s);
+    }
+    const char* perWeekText() const { return nweeks_ == 1 ? " в неделю" : " за две недели"; }
+
     void index() {
         for (const auto& [name, t] : in_.Teachers)
             for (const Cabinet& c : t.Cabinets) computerRoom_[c.Name] = computerRoom_[c.Name] || c.IsComputer;
-        for (int d = 0; d < 7 && d < static_cast<int>(week_.size()); ++d) {
-            for (const Schedule& rec : week_[static_cast<std::size_t>(d)]) {
+        for (int dd = 0; dd < days_; ++dd) {
+            const std::size_t w = static_cast<std::size_t>(dd / 7), d = static_cast<std::size_t>(dd % 7);
+            if (w >= weeks_.size() || d >= weeks_[w].size()) continue;
+            for (const Schedule& rec : weeks_[w][d]) {
                 GroupRows& rows = groups_[rec.Group];
-                if (rows[static_cast<std::size_t>(d)] == nullptr) rows[static_cast<std::size_t>(d)] = &rec;
+                if (rows[static_cast<std::size_t>(dd)] == nullptr) rows[static_cast<std::size_t>(dd)] = &rec;
                 for (std::size_t s = 0; s < NUM_TABLES && s < rec.Table.size(); ++s) {
                     const Row& row = rec.Table[s];
-                    hold(teachers_, row.Teacher, rec, row, d, s);
-                    hold(cabinets_, row.Cabinet, rec, row, d, s);
+                    hold(teachers_, row.Teacher, rec, row, dd, s);
+                    hold(cabinets_, row.Cabinet, rec, row, dd, s);
                 }
             }
         }
@@ -133,6 +170,14 @@ private:
         }
     }
 
+    using GroupRowsList = std::vector<Schedule>;
+    // The day list of a day index, or an empty one.
+    const GroupRowsList& recordsOf(int dd) const {
+        static const GroupRowsList none;
+        const std::size_t w = static_cast<std::size_t>(dd / 7), d = static_cast<std::size_t>(dd % 7);
+        return w < weeks_.size() && d < weeks_[w].size() ? weeks_[w][d] : none;
+    }
+
     const Schedule* recordOf(const std::string& group, int d) const {
         auto it = groups_.find(group);
         return it == groups_.end() ? nullptr : it->second[static_cast<std::size_t>(d)];
@@ -141,7 +186,7 @@ private:
     // Lessons of the subject in the group's week: whole-group rows and rows of one half only.
     std::array<std::uint64_t, 3> placedOf(const std::string& group, const std::string& subject) const {
         std::array<std::uint64_t, 3> n{};  // whole, A only, B only
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < days_; ++d) {
             const Schedule* rec = recordOf(group, d);
             if (rec == nullptr) continue;
             for (std::size_t s = 0; s < NUM_TABLES && s < rec->Table.size(); ++s) {
@@ -155,23 +200,44 @@ private:
         return n;
     }
 
+    // The line's units placed in one week of the cycle.
+    std::uint64_t placedInWeek(const ReportLine& l, int w) const {
+        const bool split = isSplit(groupOf(l));
+        std::uint64_t n = 0;
+        for (int d = w * 7; d < w * 7 + 7; ++d) {
+            const Schedule* rec = recordOf(l.Group, d);
+            for (std::size_t s = 0; rec != nullptr && s < NUM_TABLES && s < rec->Table.size(); ++s) {
+                const Row& row = rec->Table[s];
+                const bool a = row.Subject[0] == l.Subject, b = row.Subject[1] == l.Subject;
+                if (!split) n += a || b;
+                else if (l.Half.empty()) n += a && b;
+                else n += l.Half == "A" ? a && !b : b && !a;
+            }
+        }
+        return n;
+    }
+
     void lines() {
         for (const auto& [gname, g] : in_.Groups) {
             const bool split = isSplit(g);
             for (const auto& [sname, s] : g.Subjects) {
-                const Demand need = demandOf(s, split);
+                const std::vector<std::uint64_t> counts = lessonsPerWeek(in_, gname, s, nweeks_);
+                Demand need[2] = {};
+                for (std::size_t w = 0; w < counts.size(); ++w) need[w] = demandOf(s, counts[w], split);
                 const auto got = placedOf(gname, sname);
-                auto add = [&](const char* half, std::uint64_t required, std::uint64_t placed) {
+                auto add = [&](const char* half, std::uint64_t odd, std::uint64_t even, std::uint64_t placed) {
+                    const std::uint64_t required = odd + even;
                     if (required == 0) return;
                     placed = std::min(placed, required);
                     r_.Lines.push_back(ReportLine{gname, sname, half, required, placed, required - placed});
+                    lineWeeks_.push_back({odd, even});
                 };
                 if (split) {
-                    add("", need.whole, got[0]);
-                    add("A", need.half, got[1]);
-                    add("B", need.half, got[2]);
+                    add("", need[0].whole, need[1].whole, got[0]);
+                    add("A", need[0].half, need[1].half, got[1]);
+                    add("B", need[0].half, need[1].half, got[2]);
                 } else {
-                    add("", need.whole, got[0] + got[1] + got[2]);
+                    add("", need[0].whole, need[1].whole, got[0] + got[1] + got[2]);
                 }
             }
         }
@@ -199,20 +265,27 @@ private:
             t.push_back(s.Teacher2);
         return t;
     }
+    // The line's theory units over the weeks.
+    std::uint64_t theoryUnits(const ReportLine& l) const {
+        const Subject& s = subjectOf(l);
+        std::uint64_t t = 0;
+        for (std::uint64_t c : lessonsPerWeek(in_, l.Group, s, nweeks_)) t += std::min(c, s.Theory);
+        return t;
+    }
+
     // Whether the line's missing units are computer practicals.
     bool needsComputer(const ReportLine& l) const {
         const Subject& s = subjectOf(l);
         if (!s.IsComputer) return false;
         if (!l.Half.empty()) return true;
         if (isSplit(groupOf(l))) return false;
-        return l.Required > std::min(s.SaveWeek, s.Theory);  // the last units are practice
+        return l.Required > theoryUnits(l);  // the last units are practice
     }
 
     // The units of the line that are computer practicals.
     std::uint64_t practiceUnits(const ReportLine& l) const {
         if (!l.Half.empty()) return l.Required;
-        const Subject& s = subjectOf(l);
-        return l.Required - std::min(l.Required, std::min(s.SaveWeek, s.Theory));
+        return l.Required - std::min(l.Required, theoryUnits(l));
     }
 
     std::string whoOf(const ReportLine& l) const {
@@ -272,37 +345,70 @@ private:
         }
         // Over-asked halves: dropping a whole-group unit relieves both halves at once.
         std::uint64_t halves = 0, teachers = 0, computer = 0;
+        const std::uint64_t halfWeeks = HALF_WEEK * static_cast<std::uint64_t>(nweeks_);
+        const std::uint64_t slotWeeks = WEEK_SLOTS * static_cast<std::uint64_t>(nweeks_);
         std::map<std::string, std::uint64_t> groupExcess;
         for (const auto& [key, n] : halfDemand_)
-            if (n > HALF_WEEK) groupExcess[key.first] = std::max(groupExcess[key.first], n - HALF_WEEK);
+            if (n > halfWeeks) groupExcess[key.first] = std::max(groupExcess[key.first], n - halfWeeks);
         for (const auto& [g, e] : groupExcess) {
             halves += e;
             r_.Bound.push_back(BoundLine{"half_over_week", g, e,
-                                         "Группе " + quoted(g) + " нужно больше " + std::to_string(HALF_WEEK) +
-                                             " занятий в неделю (3 в день × 6 дней) на " + std::to_string(e)});
+                                         "Группе " + quoted(g) + " нужно больше " + std::to_string(halfWeeks) +
+                                             " занятий" + perWeekText() + " (3 в день × 6 дней) на " + std::to_string(e)});
         }
         for (const auto& [t, n] : teacherDemand_) {
-            if (n <= WEEK_SLOTS) continue;
-            teachers += n - WEEK_SLOTS;
-            r_.Bound.push_back(BoundLine{"teacher_over_week", t, n - WEEK_SLOTS,
+            if (n <= slotWeeks) continue;
+            teachers += n - slotWeeks;
+            r_.Bound.push_back(BoundLine{"teacher_over_week", t, n - slotWeeks,
                                          "Преподавателю " + quoted(t) + " назначено " + std::to_string(n) +
-                                             " занятий, а в неделе " + std::to_string(WEEK_SLOTS) + " пар"});
+                                             " занятий, а" + (nweeks_ == 1 ? " в неделе " : " в двух неделях ") +
+                                             std::to_string(slotWeeks) + " пар"});
         }
+        teachers += availabilityBound();
         // Computer practicals against the computer rooms' usable slots.
         std::uint64_t demand = 0;
         for (const ReportLine& l : r_.Lines)
             if (!impossible_.count(&l) && needsComputer(l)) demand += practiceUnits(l);
         std::uint64_t rooms = 0;
         for (const auto& [name, isComputer] : computerRoom_) rooms += isComputer;
-        if (demand > rooms * WEEK_SLOTS) {
-            computer = demand - rooms * WEEK_SLOTS;
+        if (demand > rooms * slotWeeks) {
+            computer = demand - rooms * slotWeeks;
             r_.Bound.push_back(BoundLine{"computer_over_week", "", computer,
                                          "Практик за компьютерами " + std::to_string(demand) +
-                                             ", а у компьютерных кабинетов " + std::to_string(rooms * WEEK_SLOTS) + " пар в неделю"});
+                                             ", а у компьютерных кабинетов " + std::to_string(rooms * slotWeeks) + " пар" +
+                                             perWeekText()});
         }
         r_.Unplaceable += std::max({halves, teachers, computer});
         r_.Unplaceable = std::min(r_.Unplaceable, r_.Required);
         r_.Placeable = r_.Required - r_.Unplaceable;
+    }
+
+    // Teachers with more lessons in a week than slots they can teach in it:
+    // "Иванов И.И.: 18 пар в неделю, доступно 16". Returns the units over.
+    std::uint64_t availabilityBound() {
+        std::uint64_t over = 0;
+        for (const auto& [t, a] : in_.Unavailable) {
+            if (a.empty()) continue;
+            for (int w = 0; w < nweeks_; ++w) {
+                std::uint64_t need = 0;
+                for (std::size_t i = 0; i < r_.Lines.size(); ++i) {
+                    const ReportLine& l = r_.Lines[i];
+                    if (impossible_.count(&l)) continue;
+                    const auto ts = teachersOf(l);
+                    if (std::find(ts.begin(), ts.end(), t) != ts.end()) need += lineWeeks_[i][static_cast<std::size_t>(w)];
+                }
+                std::uint64_t free = 0;
+                for (int d = 1; d < 7; ++d)
+                    for (std::size_t s = 0; s < NUM_TABLES; ++s) free += usableSlot(d, s) && !away(t, w * 7 + d, s);
+                if (need <= free) continue;
+                over += need - free;
+                const char* week = nweeks_ == 1 ? " в неделю" : w == 0 ? " в нечётную неделю" : " в чётную неделю";
+                r_.Bound.push_back(BoundLine{"teacher_unavailable", t, need - free,
+                                             t + ": " + std::to_string(need) + " пар" + week + ", доступно " +
+                                                 std::to_string(free)});
+            }
+        }
+        return over;
     }
 
     void violate(const char* kind, int d, int s, std::string group, std::string half, std::string teacher,
@@ -311,34 +417,35 @@ private:
                                           std::move(cabinet), std::move(text)});
     }
 
-    static std::string where(int d, std::size_t s) {
-        return std::string(DAY_NAMES[d]) + ", пара " + lessonNo(s);
-    }
-
     void violations() {
         // Double bookings.
         for (auto* map : {&teachers_, &cabinets_}) {
             const bool teacher = map == &teachers_;
             for (const auto& [name, days] : *map)
-                for (int d = 0; d < 7; ++d)
+                for (int d = 0; d < days_; ++d)
                     for (std::size_t s = 0; s < NUM_TABLES; ++s) {
                         const auto& hs = days[static_cast<std::size_t>(d)][s];
-                        if (hs.size() < 2) continue;
+                        if (hs.empty()) continue;
                         std::string who;
                         for (const Holder& h : hs) who += (who.empty() ? "" : ", ") + quoted(h.group) + " " + quoted(h.subject);
+                        if (teacher && away(name, d, s))
+                            violate("teacher_unavailable", d, static_cast<int>(s), "", "", name, "",
+                                    "Преподаватель " + quoted(name) + " недоступен (" + where(d, s) + "), а у него занятие: " + who);
+                        if (hs.size() < 2) continue;
                         violate(teacher ? "teacher_double_booking" : "cabinet_double_booking", d, static_cast<int>(s), "",
                                 "", teacher ? name : "", teacher ? "" : name,
                                 (teacher ? "Преподаватель " : "Кабинет ") + quoted(name) + " занят дважды (" +
                                     where(d, s) + "): " + who);
                     }
         }
-        for (int d = 0; d < 7 && d < static_cast<int>(week_.size()); ++d) {
-            for (const Schedule& rec : week_[static_cast<std::size_t>(d)]) {
+        for (int d = 0; d < days_; ++d) {
+            const GroupRowsList& recs = recordsOf(d);
+            for (const Schedule& rec : recs) {
                 auto g = in_.Groups.find(rec.Group);
                 for (std::size_t s = 0; s < NUM_TABLES && s < rec.Table.size(); ++s) {
                     const Row& row = rec.Table[s];
                     const bool any = !row.Subject[0].empty() || !row.Subject[1].empty();
-                    if (any && !usableSlot(d, s))
+                    if (any && !usableSlot(d % 7, s))
                         violate("outside_usable_slots", d, static_cast<int>(s), rec.Group, "", "", "",
                                 "Занятие группы " + quoted(rec.Group) + " вне учебных пар дня: " + where(d, s));
                     for (int h = 0; h < 2; ++h) {
@@ -362,7 +469,7 @@ private:
                     if (n > PER_DAY && !(h == 1 && g != in_.Groups.end() && !isSplit(g->second) && countHalf(&rec, 0) == n))
                         violate("more_than_3_lessons_a_day", d, -1, rec.Group, h ? "B" : "A", "", "",
                                 "У группы " + quoted(rec.Group) + " (половина " + (h ? "B" : "A") + ") " +
-                                    std::to_string(n) + " занятий " + DAY_IN[d]);
+                                    std::to_string(n) + " занятий " + dayIn(d));
                 }
             }
         }
@@ -381,7 +488,8 @@ private:
             for (const auto& [sname, s] : g.Subjects) {
                 if (!s.IsComputer) continue;
                 std::uint64_t seen = 0;
-                for (int d = 0; d < 7; ++d) {
+                for (int d = 0; d < days_; ++d) {
+                    if (d % 7 == 0) seen = 0;  // each week gives its theory first
                     const Schedule* rec = recordOf(gname, d);
                     for (std::size_t i = 0; rec != nullptr && i < NUM_TABLES && i < rec->Table.size(); ++i) {
                         const Row& row = rec->Table[i];
@@ -412,13 +520,14 @@ private:
             const bool split = g != in_.Groups.end() && isSplit(g->second);
             for (int h = 0; h < (split ? 2 : 1); ++h) {
                 std::uint64_t w = 0;
-                for (int d = 1; d < 7; ++d) {
+                for (int d = 1; d < days_; ++d) {
+                    if (!working(d)) continue;
                     std::array<bool, NUM_TABLES> busy{};
                     for (std::size_t s = 0; s < NUM_TABLES; ++s)
                         busy[s] = split ? occupied(rows[static_cast<std::size_t>(d)], s, h)
                                         : occupied(rows[static_cast<std::size_t>(d)], s, 0) ||
                                               occupied(rows[static_cast<std::size_t>(d)], s, 1);
-                    w += windowsOf(d, busy);
+                    w += windowsOf(d % 7, busy);
                 }
                 r_.GroupWindows.push_back(WindowLine{gname, split ? (h ? "B" : "A") : "", w});
                 r_.GroupWindowsTotal += w;
@@ -426,10 +535,11 @@ private:
         }
         for (const auto& [tname, days] : teachers_) {
             std::uint64_t w = 0;
-            for (int d = 1; d < 7; ++d) {
+            for (int d = 1; d < days_; ++d) {
+                if (!working(d)) continue;
                 std::array<bool, NUM_TABLES> busy{};
                 for (std::size_t s = 0; s < NUM_TABLES; ++s) busy[s] = !days[static_cast<std::size_t>(d)][s].empty();
-                w += windowsOf(d, busy);
+                w += windowsOf(d % 7, busy);
             }
             r_.TeacherWindows.push_back(WindowLine{tname, "", w});
             r_.TeacherWindowsTotal += w;
@@ -496,7 +606,7 @@ private:
         const Schedule* rec = recordOf(h.group, h.day);
         int best = -1;
         for (std::size_t s2 = 0; s2 < NUM_TABLES; ++s2) {
-            if (s2 == h.slot || !usableSlot(h.day, s2)) continue;
+            if (s2 == h.slot || !usableSlot(h.day % 7, s2)) continue;
             bool ok = true;
             for (int half = 0; half < 2 && ok; ++half) {
                 const bool holds = half == 0 ? h.halfA : h.halfB;
@@ -508,7 +618,7 @@ private:
             for (int half = 0; half < 2 && ok; ++half) {
                 if (h.row->Subject[half].empty()) continue;
                 ok = holders(teachers_, h.row->Teacher[half], h.day, s2).empty() &&
-                     holders(cabinets_, h.row->Cabinet[half], h.day, s2).empty();
+                     holders(cabinets_, h.row->Cabinet[half], h.day, s2).empty() && !away(h.row->Teacher[half], h.day, s2);
             }
             if (!ok) continue;
             const std::size_t c = s2 > h.slot ? s2 - h.slot : h.slot - s2;
@@ -518,7 +628,7 @@ private:
     }
 
     std::string moveText(const Holder& h, int to) const {
-        return "перенести " + quoted(h.subject) + " группы " + quoted(h.group) + " " + DAY_IN[h.day] +
+        return "перенести " + quoted(h.subject) + " группы " + quoted(h.group) + " " + dayIn(h.day) +
                " с пары " + lessonNo(h.slot) + " на пару " + lessonNo(static_cast<std::size_t>(to));
     }
 
@@ -545,34 +655,46 @@ private:
         const bool computer = needsComputer(l);
 
         // Asked more than the week holds.
+        const std::uint64_t halfWeeks = HALF_WEEK * static_cast<std::uint64_t>(nweeks_);
+        const std::uint64_t slotWeeks = WEEK_SLOTS * static_cast<std::uint64_t>(nweeks_);
         for (int h : halves) {
             auto it = halfDemand_.find({l.Group, split ? (h ? "B" : "A") : ""});
-            if (it != halfDemand_.end() && it->second > HALF_WEEK) {
+            if (it != halfDemand_.end() && it->second > halfWeeks) {
                 u.Reason = "Группе " + quoted(l.Group) + (split ? std::string(" (подгруппе ") + (h ? "B" : "A") + ")" : "") +
-                           " нужно " + std::to_string(it->second) + " занятий в неделю, а помещается не больше " +
-                           std::to_string(HALF_WEEK) + " (3 в день × 6 дней).";
+                           " нужно " + std::to_string(it->second) + " занятий" + perWeekText() + ", а помещается не больше " +
+                           std::to_string(halfWeeks) + " (3 в день × 6 дней).";
                 return;
             }
         }
         for (const std::string& t : teachers) {
             auto it = teacherDemand_.find(t);
-            if (it != teacherDemand_.end() && it->second > WEEK_SLOTS) {
+            if (it != teacherDemand_.end() && it->second > slotWeeks) {
                 u.Reason = "Преподавателю " + quoted(t) + " назначено " + std::to_string(it->second) +
-                           " занятий, а в неделе только " + std::to_string(WEEK_SLOTS) + " пар.";
+                           " занятий, а" + (nweeks_ == 1 ? " в неделе " : " в двух неделях ") + "только " +
+                           std::to_string(slotWeeks) + " пар.";
                 return;
             }
+        }
+        // The weeks short of the line's units (both when only the cycle's odd
+        // pair is missing, which either week may take).
+        bool shortOf[2] = {true, nweeks_ == 2};
+        if (nweeks_ == 2) {
+            const auto& asked = lineWeeks_[static_cast<std::size_t>(&l - r_.Lines.data())];
+            for (int w = 0; w < 2; ++w) shortOf[w] = placedInWeek(l, w) < asked[static_cast<std::size_t>(w)];
+            if (!shortOf[0] && !shortOf[1]) shortOf[0] = shortOf[1] = true;
         }
         // Days with room for the group's halves, and slots joining their lessons.
         std::vector<Candidate> cands;
         bool dayOpen = false;
-        for (int d = 1; d < 7; ++d) {
+        for (int d = 1; d < days_; ++d) {
+            if (!working(d) || !shortOf[d / 7]) continue;
             const Schedule* rec = recordOf(l.Group, d);
             bool open = true;
             for (int h : halves) open = open && countHalf(rec, h) < PER_DAY;
             if (!open) continue;
             dayOpen = true;
             for (std::size_t s = 0; s < NUM_TABLES; ++s) {
-                if (!usableSlot(d, s) || !halfFree(l.Group, d, s, halves)) continue;
+                if (!usableSlot(d % 7, s) || !halfFree(l.Group, d, s, halves)) continue;
                 bool joined = true;
                 for (int h : halves) joined = joined && staysJoined(rec, h, s, -1);
                 if (joined) cands.push_back({d, s});
@@ -586,9 +708,14 @@ private:
             u.Reason = "Свободные пары " + whoOf(l) + " не примыкают к её занятиям: занятия одной подгруппы в день идут подряд.";
             return;
         }
-        std::vector<std::string> teacherBusy, cabinetBusy;
+        std::vector<std::string> teacherBusy, cabinetBusy, teacherAway;
         std::size_t bestCost = 0;
         for (const Candidate& c : cands) {
+            const std::string at = shortDay(c.day) + " " + lessonNo(c.slot);
+            if (std::any_of(teachers.begin(), teachers.end(), [&](const std::string& t) { return away(t, c.day, c.slot); })) {
+                teacherAway.push_back(at);
+                continue;
+            }
             std::vector<const Holder*> blockers;
             bool tFree = true;
             for (const std::string& t : teachers) {
@@ -604,7 +731,6 @@ private:
                 u.Move.clear();
                 return;
             }
-            const std::string at = std::string(DAY_SHORT[c.day]) + " " + lessonNo(c.slot);
             if (!tFree) {
                 std::string who;
                 for (const Holder* h : blockers) who += (who.empty() ? "" : ", ") + h->group + " " + quoted(h->subject);
@@ -643,47 +769,20 @@ private:
         };
         std::string names;
         for (const std::string& t : teachers) names += (names.empty() ? "" : " и ") + quoted(t);
-        if (cabinetBusy.empty()) {
+        const std::string awayText = teacherAway.empty() ? "" : "преподаватель недоступен: " + list(teacherAway);
+        if (teacherBusy.empty() && cabinetBusy.empty()) {
+            u.Reason = "Во всех парах, свободных у " + whoOf(l) + ", " + awayText + ".";
+        } else if (cabinetBusy.empty()) {
             u.Reason = "Преподаватель " + names + " занят во всех парах, свободных у " + whoOf(l) + ": " +
-                       list(teacherBusy) + ".";
+                       list(teacherBusy) + (awayText.empty() ? "" : "; в остальных " + awayText) + ".";
         } else {
             u.Reason = "В парах, где свободны и " + whoOf(l).substr(std::string("группы ").size()) + ", и преподаватель " +
                        names + ", заняты все его " + (computer ? "компьютерные кабинеты" : "кабинеты") + ": " +
-                       list(cabinetBusy) + (teacherBusy.empty() ? "" : "; в остальных занят преподаватель: " + list(teacherBusy)) + ".";
+                       list(cabinetBusy) + (teacherBusy.empty() ? "" : "; в остальных занят преподаватель: " + list(teacherBusy)) +
+                       (awayText.empty() ? "" : "; " + awayText) + ".";
         }
     }
 };
-
-void member(std::string& out, const char* key, bool first = false) {
-    if (!first) out += ',';
-    ::json::appendString(out, key);
-    out += ':';
-}
-void text(std::string& out, const char* key, const std::string& v, bool first = false) {
-    member(out, key, first);
-    ::json::appendString(out, v);
-}
-void number(std::string& out, const char* key, std::uint64_t v, bool first = false) {
-    member(out, key, first);
-    out += std::to_string(v);
-}
-void signedNumber(std::string& out, const char* key, int v) {
-    member(out, key);
-    out += std::to_string(v);
-}
-
-template <class T, class F>
-void list(std::string& out, const char* key, const std::vector<T>& items, F write) {
-    member(out, key);
-    out += '[';
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += '{';
-        write(items[i]);
-        out += '}';
-    }
-    out += ']';
-}
 
 }  // namespace
 
@@ -693,69 +792,8 @@ std::uint64_t Report::violations() const {
     return n;
 }
 
-Report makeReport(const WeekInput& input, const Week& week) { return Builder(input, week).build(); }
+Report makeReport(const WeekInput& input, const std::vector<Week>& weeks) { return Builder(input, weeks).build(); }
 
-void appendReport(std::string& out, const Report& r) {
-    out += '{';
-    number(out, "Required", r.Required, true);
-    number(out, "Placed", r.Placed);
-    number(out, "Unplaced", r.Unplaced);
-    number(out, "Placeable", r.Placeable);
-    number(out, "Unplaceable", r.Unplaceable);
-    member(out, "GroupsAffected");
-    out += '[';
-    for (std::size_t i = 0; i < r.GroupsAffected.size(); ++i) {
-        if (i) out += ',';
-        ::json::appendString(out, r.GroupsAffected[i]);
-    }
-    out += ']';
-    list(out, "Lines", r.Lines, [&](const ReportLine& l) {
-        text(out, "Group", l.Group, true), text(out, "Subject", l.Subject), text(out, "Half", l.Half);
-        number(out, "Required", l.Required), number(out, "Placed", l.Placed), number(out, "Unplaced", l.Unplaced);
-    });
-    list(out, "Reasons", r.Reasons, [&](const UnplacedReason& u) {
-        text(out, "Group", u.Group, true), text(out, "Subject", u.Subject), text(out, "Half", u.Half);
-        number(out, "Units", u.Units), text(out, "Reason", u.Reason), text(out, "Move", u.Move);
-    });
-    member(out, "Violations");
-    out += '{';
-    number(out, "Total", r.violations(), true);
-    member(out, "Counts");
-    out += '{';
-    for (std::size_t k = 0; k < std::size(kViolationKinds); ++k)
-        number(out, kViolationKinds[k], k < r.ViolationCounts.size() ? r.ViolationCounts[k] : 0, k == 0);
-    out += '}';
-    list(out, "List", r.Violations, [&](const Violation& v) {
-        text(out, "Kind", v.Kind, true), signedNumber(out, "Day", v.Day), signedNumber(out, "Slot", v.Slot);
-        text(out, "Group", v.Group), text(out, "Half", v.Half), text(out, "Teacher", v.Teacher);
-        text(out, "Cabinet", v.Cabinet), text(out, "Text", v.Text);
-    });
-    out += '}';
-    member(out, "Windows");
-    out += '{';
-    number(out, "Groups", r.GroupWindowsTotal, true);
-    number(out, "Teachers", r.TeacherWindowsTotal);
-    member(out, "WorstTeacher");
-    out += '{';
-    text(out, "Name", r.WorstTeacher.Name, true), number(out, "Windows", r.WorstTeacher.Windows);
-    out += '}';
-    list(out, "GroupList", r.GroupWindows, [&](const WindowLine& w) {
-        text(out, "Group", w.Name, true), text(out, "Half", w.Half), number(out, "Windows", w.Windows);
-    });
-    list(out, "TeacherList", r.TeacherWindows, [&](const WindowLine& w) {
-        text(out, "Teacher", w.Name, true), number(out, "Windows", w.Windows);
-    });
-    out += '}';
-    list(out, "Bound", r.Bound, [&](const BoundLine& b) {
-        text(out, "Kind", b.Kind, true), text(out, "Name", b.Name), number(out, "Units", b.Units), text(out, "Text", b.Text);
-    });
-    out += '}';
-}
-
-std::string reportJSON(const Report& r) {
-    std::string out;
-    appendReport(out, r);
-    return out;
-}
+Report makeReport(const WeekInput& input, const Week& week) { return makeReport(input, std::vector<Week>{week}); }
 
 }  // namespace schedule

@@ -11,6 +11,14 @@
 // split group. Per subject the week asks T = min(week, theory) whole-group units
 // and then P = min(week - T, practice) more: whole-group units in a group that is
 // not split, units of each half in a split group (the week count holds per half).
+//
+// A report may cover the two weeks of the cycle (odd, even): each week asks
+// what its week count gives (week_input.hpp), the lines count both weeks
+// together, and days are named with their week. Beside the units it gives the
+// hours each group and subject gets over the semester against its plan, the
+// shape of the days, and the teachers' availability: slots away are a broken
+// rule when used, a reason when they keep a unit out, and a bound when a
+// teacher has more lessons than free slots.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +54,7 @@ struct Violation {
 inline constexpr const char* kViolationKinds[] = {
     "teacher_double_booking", "cabinet_double_booking", "cabinet_not_of_teacher",
     "computer_practical_outside_computer_room", "more_than_3_lessons_a_day", "outside_usable_slots",
+    "teacher_unavailable",
 };
 
 struct WindowLine {
@@ -55,13 +64,38 @@ struct WindowLine {
 
 struct BoundLine {
     std::string Kind;  // "teacher_blocked", "teacher_unknown", "no_cabinet", "no_computer_cabinet",
-                       // "half_over_week", "teacher_over_week", "computer_over_week"
+                       // "half_over_week", "teacher_over_week", "computer_over_week", "teacher_unavailable"
     std::string Name;
     std::uint64_t Units = 0;
     std::string Text;
 };
 
+// The hours one group (or one half of a split group) gets of one subject over
+// the semester: the plan's H; what the planned weeks deliver when repeated for
+// the semester's W weeks (a pair is 2 hours; one week: pairs × 2 × W, the
+// two-week cycle: pairs × W); and the difference, delivered - plan.
+struct HoursLine {
+    std::string Group, Subject, Half;
+    std::uint64_t Weeks = 0, Plan = 0, Delivered = 0;
+    std::int64_t Difference = 0;
+};
+
+// What a student and a teacher feel of the days, over every working day of the
+// weeks. A group-day is a group's working day with at least one lesson (either
+// half); its first pair is the first slot either half uses, counted from 1.
+struct Shape {
+    double MeanFirstPair = 0;        // over group-days
+    std::uint64_t LatePairs = 0;     // group rows used at pair 7 or later
+    std::uint64_t SingleDays = 0;    // group-days with one pair only
+    std::uint64_t GroupDays = 0;
+    double SingleShare = 0;          // SingleDays / GroupDays
+    std::uint64_t GroupWindows = 0;  // per half on days a group's halves differ
+    std::uint64_t TeacherDays = 0;   // a teacher's working day with a lesson
+    std::uint64_t TeacherWindows = 0;
+};
+
 struct Report {
+    int Weeks = 1;  // weeks the report covers
     std::vector<ReportLine> Lines;
     std::uint64_t Required = 0, Placed = 0, Unplaced = 0;
     std::vector<std::string> GroupsAffected;
@@ -74,12 +108,23 @@ struct Report {
     std::vector<BoundLine> Bound;
     std::uint64_t Unplaceable = 0;  // units that no placement can hold
     std::uint64_t Placeable = 0;    // Required - Unplaceable
+    std::vector<HoursLine> Hours;   // subjects with a load in the input only
+    std::uint64_t PlanHours = 0, DeliveredHours = 0;
+    std::int64_t HoursDifference = 0;
+    Shape DayShape;
 
     std::uint64_t violations() const;
 };
 
 // `week` holds the day lists indexed by day number (0 = Sunday), as Template returns them.
 Report makeReport(const WeekInput& input, const Week& week);
+// One or two weeks (odd, even), each as above.
+Report makeReport(const WeekInput& input, const std::vector<Week>& weeks);
+
+// The shape figures of the weeks alone.
+Shape shapeOf(const std::vector<Week>& weeks);
+// The hours lines of the weeks against the input's loads.
+std::vector<HoursLine> hoursOf(const WeekInput& input, const std::vector<Week>& weeks);
 
 // The report as one compact JSON object.
 void appendReport(std::string& out, const Report& r);

@@ -26,7 +26,7 @@ Result<WeekInput> weekInputFromJSON(std::string_view groupsText, std::string_vie
     if (!groups) return std::string("the groups are not a valid JSON list of groups");
     auto teachers = decodeTeachers(teachersText);
     if (!teachers) return std::string("the teachers are not a valid JSON list of teachers");
-    return WeekInput{std::move(*groups), std::move(*teachers), {}};
+    return WeekInput{std::move(*groups), std::move(*teachers), {}, {}, {}};
 }
 
 Result<WeekInput> readWeekInput(const std::string& groupsFile, const std::string& teachersFile) {
@@ -36,7 +36,7 @@ Result<WeekInput> readWeekInput(const std::string& groupsFile, const std::string
     if (!groups) return groupsFile + ": not a valid list of groups";
     auto teachers = decodeTeachers(readFile(teachersFile));
     if (!teachers) return teachersFile + ": not a valid list of teachers";
-    return WeekInput{std::move(*groups), std::move(*teachers), {}};
+    return WeekInput{std::move(*groups), std::move(*teachers), {}, {}, {}};
 }
 
 WeekInput weekInputFromRecords(const std::vector<ExportedGroup>& groups, const std::vector<Teacher>& teachers) {
@@ -51,6 +51,8 @@ WeekInput weekInputFromRecords(const std::vector<ExportedGroup>& groups, const s
                 if (record.Teacher != it->second.Teacher) it->second.Teacher2 = record.Teacher;
                 continue;
             }
+            const std::size_t at = static_cast<std::size_t>(&record - eg.Subjects.data());
+            if (at < eg.Loads.size()) in.Loads[{eg.Name, record.Name}] = eg.Loads[at];
             Subject s = record;
             if (s.Teacher2 == s.Teacher) s.Teacher2.clear();
             if (s.SaveWeek == 0) s.SaveWeek = std::max(s.WeekLessons.A, s.WeekLessons.B);
@@ -59,6 +61,24 @@ WeekInput weekInputFromRecords(const std::vector<ExportedGroup>& groups, const s
         }
     }
     return in;
+}
+
+std::uint64_t pairsPerTwoWeeks(const SubjectLoad& load) {
+    if (load.Weeks == 0) return 0;
+    return (2 * load.Hours + load.Weeks) / (2 * load.Weeks);
+}
+
+std::vector<std::uint64_t> lessonsPerWeek(const WeekInput& in, const std::string& group, const Subject& s, int weeks) {
+    if (weeks < 2) return {s.SaveWeek};
+    auto load = in.Loads.find({group, s.Name});
+    if (load == in.Loads.end() || load->second.Weeks == 0) return {s.SaveWeek, s.SaveWeek};
+    const std::uint64_t p = pairsPerTwoWeeks(load->second);
+    return {(p + 1) / 2, p / 2};
+}
+
+const Availability* availabilityOf(const WeekInput& in, std::string_view teacher) {
+    auto it = in.Unavailable.find(teacher);
+    return it == in.Unavailable.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 WeekInput weekInputFromFileRecords(const std::vector<GroupJSON>& groups, const std::vector<Teacher>& teachers) {

@@ -16,12 +16,15 @@ std::optional<WeekMode> parseWeekMode(std::string_view text) {
 
 const char* weekModeName(WeekMode mode) { return mode == WeekMode::Complete ? "complete" : "described"; }
 
-GeneratedWeek generateWeek(const WeekInput& input, WeekMode mode, std::uint64_t seed, double budgetSeconds) {
+GeneratedWeek generateWeek(const WeekInput& input, WeekMode mode, std::uint64_t seed, int weeks, double capSeconds) {
     GeneratedWeek out;
     out.Seed = seed;
     out.Mode = mode;
     if (mode == WeekMode::Complete) {
-        out.Days = completeWeek(input, CompleteOptions{seed, budgetSeconds, 0});
+        CompleteOptions options{seed, capSeconds, 0, weeks >= 2 ? 2 : 1};
+        CompleteStats stats;
+        out.Weeks = completeWeeks(input, options, &stats);
+        out.Cut = stats.Cut;
     } else {
         PrivateRandom draws(seed);
         Generator g;
@@ -29,15 +32,25 @@ GeneratedWeek generateWeek(const WeekInput& input, WeekMode mode, std::uint64_t 
         g.Groups = input.Groups;
         g.Teachers = input.Teachers;
         g.Blocked = input.Blocked;
-        out.Days = g.Template();
+        out.Weeks.push_back(g.Template());
     }
-    out.Quality = makeReport(input, out.Days);
+    out.Days = out.Weeks.front();
+    out.Quality = makeReport(input, out.Weeks);
     return out;
 }
 
 std::string generatedWeekJSON(const GeneratedWeek& week) {
     std::string out = "{\"Seed\":" + std::to_string(week.Seed) + ",\"Mode\":\"" + weekModeName(week.Mode) + "\",\"Week\":";
     appendWeek(out, week.Days);
+    if (week.Weeks.size() >= 2) {
+        out += ",\"Weeks\":[";
+        for (std::size_t i = 0; i < week.Weeks.size(); ++i) {
+            if (i) out += ',';
+            appendWeek(out, week.Weeks[i]);
+        }
+        out += ']';
+    }
+    if (week.Mode == WeekMode::Complete) out += week.Cut ? ",\"Cut\":true" : ",\"Cut\":false";
     out += ",\"Report\":";
     appendReport(out, week.Quality);
     out += '}';
@@ -45,7 +58,7 @@ std::string generatedWeekJSON(const GeneratedWeek& week) {
 }
 
 Result<std::string> generatedWeekWorkbook(const GeneratedWeek& week) {
-    return workbookBytes(weekWorkbook(week.Days, &week.Quality));
+    return workbookBytes(weekWorkbook(week.Weeks, &week.Quality));
 }
 
 }  // namespace schedule

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "files/replace_file.hpp"
@@ -30,6 +31,19 @@ void fillReportSheet(Sheet& sheet, const Report& r) {
     line({"Окна групп", n(r.GroupWindowsTotal)});
     line({"Окна преподавателей", n(r.TeacherWindowsTotal)});
     line({"Больше всего окон", r.WorstTeacher.Name, n(r.WorstTeacher.Windows)});
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", r.DayShape.MeanFirstPair);
+    line({"Средняя первая пара", buf});
+    line({"Пар с 7-й и позже", n(r.DayShape.LatePairs)});
+    line({"Дней с одной парой", n(r.DayShape.SingleDays), "из " + n(r.DayShape.GroupDays)});
+    line({"Рабочих дней преподавателей", n(r.DayShape.TeacherDays)});
+    if (!r.Hours.empty()) {
+        ++row;
+        line({"Группа", "Предмет", "Подгруппа", "Часов по плану", "Часов за семестр", "Разница"});
+        for (const HoursLine& h : r.Hours)
+            line({h.Group, h.Subject, h.Half, n(h.Plan), n(h.Delivered), std::to_string(h.Difference)});
+        line({"Всего", "", "", n(r.PlanHours), n(r.DeliveredHours), std::to_string(r.HoursDifference)});
+    }
     ++row;
     line({"Группа", "Предмет", "Подгруппа", "Не поставлено", "Причина", "Что можно сделать"});
     for (const UnplacedReason& u : r.Reasons) line({u.Group, u.Subject, u.Half, n(u.Units), u.Reason, u.Move});
@@ -51,6 +65,30 @@ Workbook weekWorkbook(const Week& week, const Report* report) {
         static const DayList none;
         fillDaySheet(wb.last(), d < week.size() ? week[d] : none);
     }
+    if (report != nullptr) {
+        wb.addSheet("Отчёт");
+        fillReportSheet(wb.last(), *report);
+    }
+    return wb;
+}
+
+std::string cycleSheetName(int day, int parity) {
+    static const char* const NAMES[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
+                                        "Четверг",     "Пятница",     "Суббота"};
+    return std::string(NAMES[day % 7]) + (parity == 0 ? " (нечётная)" : " (чётная)");
+}
+
+Workbook weekWorkbook(const std::vector<Week>& weeks, const Report* report) {
+    static const Week none;
+    if (weeks.size() < 2) return weekWorkbook(weeks.empty() ? none : weeks.front(), report);
+    Workbook wb;
+    static const DayList empty;
+    for (std::size_t d = index(DayType::MONDAY); d <= index(DayType::SATURDAY); ++d)
+        for (int parity = 0; parity < 2; ++parity) {
+            const Week& week = weeks[static_cast<std::size_t>(parity)];
+            wb.addSheet(cycleSheetName(static_cast<int>(d), parity));
+            fillDaySheet(wb.last(), d < week.size() ? week[d] : empty);
+        }
     if (report != nullptr) {
         wb.addSheet("Отчёт");
         fillReportSheet(wb.last(), *report);

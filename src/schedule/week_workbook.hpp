@@ -14,6 +14,13 @@ namespace schedule {
 // Sheets Monday-1 to Saturday-6, then "Отчёт" when a report is given.
 Workbook weekWorkbook(const Week& week, const Report* report);
 
+// One week as above; two weeks (odd, even) as each working day twice,
+// "Понедельник (нечётная)" then "Понедельник (чётная)" and so on, then "Отчёт".
+Workbook weekWorkbook(const std::vector<Week>& weeks, const Report* report);
+
+// The sheet name of a working day (1-6) of the odd (0) or even (1) week.
+std::string cycleSheetName(int day, int parity);
+
 // The XLSX bytes of the workbook, or the error.
 Result<std::string> workbookBytes(const Workbook& wb);
 

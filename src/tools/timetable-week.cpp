@@ -2,7 +2,9 @@
 // writes it as JSON; with --debug also the debug lines and output/template.xlsx.
 // --mode complete plans the week with the complete placement mode instead;
 // --report adds the week's quality report, --workbook writes the whole week as
-// one workbook. Output files are replaced whole or not at all.
+// one workbook. With --mode complete, --weeks 2 plans the odd and the even week
+// of the two-week cycle together and writes [odd week, even week]; the report and
+// the workbook then cover both. Output files are replaced whole or not at all.
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -28,7 +30,7 @@ namespace {
 constexpr const char* USAGE =
     "usage: timetable-week [--groups FILE] [--teachers FILE] [--start DAY] [--seed N] [--debug] [--out FILE]\n"
     "                      [--mode described|complete] [--budget SECONDS] [--report] [--report-out FILE]\n"
-    "                      [--workbook FILE]\n"
+    "                      [--workbook FILE] [--weeks 1|2 (with --mode complete)]\n"
     "  --report prints the quality report as one more JSON line after the week.\n";
 
 int usage() {
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     schedule::DayType start = schedule::DayType::MONDAY;
     std::optional<std::uint64_t> seed;
     bool debug = false, complete = false, report = false;
-    double budget = 2.0;
+    double budget = 60.0;
+    int weeks = 1;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
         } else if (a == "--report") {
             report = true;
         } else if (a == "--groups" || a == "--teachers" || a == "--out" || a == "--start" || a == "--seed" ||
-                   a == "--mode" || a == "--budget" || a == "--report-out" || a == "--workbook") {
+                   a == "--mode" || a == "--budget" || a == "--report-out" || a == "--workbook" || a == "--weeks") {
             auto v = value();
             if (!v || v->empty()) return usage();
             if (a == "--groups") groups = *v;
@@ -98,7 +101,10 @@ int main(int argc, char** argv) {
             else if (a == "--out") out = *v;
             else if (a == "--report-out") reportOut = *v;
             else if (a == "--workbook") workbook = *v;
-            else if (a == "--mode") {
+            else if (a == "--weeks") {
+                if (*v != "1" && *v != "2") return usage();
+                weeks = *v == "2" ? 2 : 1;
+            } else if (a == "--mode") {
                 if (*v != "described" && *v != "complete") return usage();
                 complete = *v == "complete";
             } else if (a == "--budget") {
@@ -119,13 +125,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (weeks == 2 && !complete) return usage();
+
     auto input = schedule::readWeekInput(groups, teachers);
     if (!input) return fail(input.error());
 
     const std::uint64_t drawn = seed ? *seed : schedule::clockSeed();
     schedule::Week week;
+    std::vector<schedule::Week> cycle;
     if (complete) {
-        week = schedule::completeWeek(*input, schedule::CompleteOptions{drawn, budget, 0});
+        cycle = schedule::completeWeeks(*input, schedule::CompleteOptions{drawn, budget, 0, weeks});
+        week = cycle.front();
     } else {
         schedule::reseedRandom(drawn);
         schedule::Generator g;
@@ -134,12 +144,20 @@ int main(int argc, char** argv) {
         g.Groups = input->Groups;
         g.Teachers = input->Teachers;
         week = g.Template();
+        cycle = {week};
     }
 
-    std::string text = schedule::weekJSON(week);
+    std::string text;
+    if (cycle.size() >= 2) {
+        text = "[";
+        for (std::size_t i = 0; i < cycle.size(); ++i) text += (i ? "," : "") + schedule::weekJSON(cycle[i]);
+        text += "]";
+    } else {
+        text = schedule::weekJSON(week);
+    }
     text += '\n';
     std::optional<schedule::Report> quality;
-    if (report || !reportOut.empty() || !workbook.empty()) quality = schedule::makeReport(*input, week);
+    if (report || !reportOut.empty() || !workbook.empty()) quality = schedule::makeReport(*input, cycle);
 
     if (!out.empty()) {
         if (auto written = files::replaceFile(out, text); !written) return fail(written.error());
@@ -149,7 +167,7 @@ int main(int argc, char** argv) {
         if (!written) return fail(written.error());
     }
     if (!workbook.empty()) {
-        auto saved = schedule::saveWorkbook(schedule::weekWorkbook(week, &*quality), workbook);
+        auto saved = schedule::saveWorkbook(schedule::weekWorkbook(cycle, &*quality), workbook);
         if (!saved) return fail(saved.error());
     }
     std::string printed = out.empty() ? text : "";
