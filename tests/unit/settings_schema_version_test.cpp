@@ -2,8 +2,8 @@
 // real database's record of migrations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "db/database.hpp"
@@ -12,13 +12,17 @@
 
 namespace {
 
+// The number of a migration file "NNN_name.sql"; 0 for any other file.
+std::uint64_t migrationNumber(const std::string& file) {
+    const bool named = file.size() > 8 && file[3] == '_' && file.ends_with(".sql") &&
+                       std::all_of(file.begin(), file.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
+    return named ? std::stoull(file.substr(0, 3)) : 0;
+}
+
 TEST(SchemaVersion, IsTheNewestMigrationOfTheFolder) {
-    const std::regex migration(R"(([0-9]{3})_[a-z0-9_]+\.sql)");
     std::uint64_t newest = 0;
     for (const auto& entry : std::filesystem::directory_iterator(testdb::sourceDir() + "/db/migrations")) {
-        std::smatch m;
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, migration)) newest = std::max<std::uint64_t>(newest, std::stoull(m[1]));
+        newest = std::max(newest, migrationNumber(entry.path().filename().string()));
     }
     EXPECT_EQ(settings::SCHEMA_VERSION, newest) << "a new migration needs SCHEMA_VERSION raised with it";
 }
