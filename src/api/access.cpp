@@ -19,7 +19,7 @@ text::Result<AccessRule> parseAccessRule(std::string_view value) {
 bool needsToken(AccessRule rule, const http::Request& r) {
     if (rule == AccessRule::off || !r.path.starts_with("/api/")) return false;
     if (rule == AccessRule::all) return r.path != "/api/";
-    return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update;
+    return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update || r.method == "PUT";
 }
 
 bool presentsBearerToken(const http::Request& r, const char* file) {

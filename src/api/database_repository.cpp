@@ -44,7 +44,11 @@ db::Result<std::vector<Subjectofgroup>> DatabaseRepository::loadOfTeacher(std::i
     return database_.findWhere<Subjectofgroup>("id_teacher = ?", teacher);
 }
 
-// One query per table, six in all.
+db::Result<Teacheravailability> DatabaseRepository::availabilityOfTeacher(std::int64_t teacher) {
+    return database_.firstWhere<Teacheravailability>("id_teacher = ?", teacher);
+}
+
+// One query per table, seven in all.
 db::Result<GeneratorRows> DatabaseRepository::generatorRows() {
     GeneratorRows rows;
     auto teachers = database_.findAll<Teacher>();
@@ -59,8 +63,11 @@ db::Result<GeneratorRows> DatabaseRepository::generatorRows() {
     if (!subjects) return subjects.error();
     auto semesters = database_.findAll<Semester>();
     if (!semesters) return semesters.error();
+    auto availability = database_.findAll<Teacheravailability>();
+    if (!availability) return availability.error();
     return GeneratorRows{std::move(*teachers), std::move(*rooms),    std::move(*groups),
-                         std::move(*subjectRows), std::move(*subjects), std::move(*semesters)};
+                         std::move(*subjectRows), std::move(*subjects), std::move(*semesters),
+                         std::move(*availability)};
 }
 
 }  // namespace api

@@ -144,7 +144,7 @@ std::vector<ExportedGroup> exportedGroups(const GeneratorRows& rows) {
             const Semester& semester = semesterOf[row->IDSemester];
             exported.rows.push_back(
                 {subjectRecord(subjectOf[row->IDSubject], teacherOf[row->IDTeacher], semester, row->Hoursquantity),
-                 semester});
+                 semester, row->Hoursquantity});
         }
         groups.push_back(std::move(exported));
     }
@@ -155,10 +155,25 @@ schedule::WeekInput weekInputFromRows(const GeneratorRows& rows) {
     std::vector<schedule::ExportedGroup> groups;
     for (const ExportedGroup& exported : exportedGroups(rows)) {
         schedule::ExportedGroup record{exported.group->Groupnumber, exported.group->Studentsquantity, {}};
-        for (const ExportedRow& row : exported.rows) record.Subjects.push_back(row.subject);
+        for (const ExportedRow& row : exported.rows) {
+            record.Subjects.push_back(row.subject);
+            record.Loads.push_back({row.hours, row.semester.Weeksquantity});
+        }
         groups.push_back(std::move(record));
     }
-    return schedule::weekInputFromRecords(groups, teacherRecords(rows.teachers, rows.rooms));
+    schedule::WeekInput input = schedule::weekInputFromRecords(groups, teacherRecords(rows.teachers, rows.rooms));
+    // Times away by the teacher's name as the generator knows it. The routes store
+    // only what they parsed, so a row that does not parse was written by hand and
+    // is left out rather than guessed at.
+    const ById<Teacher> teacherOf(rows.teachers);
+    for (const Teacheravailability& row : rows.availability) {
+        const Teacher& teacher = teacherOf[row.IDTeacher];
+        if (teacher.ID == 0) continue;
+        if (auto away = schedule::parseAvailability(row.Unavailable); away && !away->empty()) {
+            input.Unavailable[shortTeacherName(teacher)] = *away;
+        }
+    }
+    return input;
 }
 
 void appendTeachers(std::string& out, const std::vector<schedule::Teacher>& teachers) {

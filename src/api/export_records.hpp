@@ -33,6 +33,7 @@ schedule::Subject subjectRecord(const Subject& subject, const Teacher& teacher, 
 struct ExportedRow {
     schedule::Subject subject;
     Semester semester;
+    std::uint64_t hours = 0;  // the row's hours over the semester
 };
 
 struct ExportedGroup {

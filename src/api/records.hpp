@@ -150,6 +150,14 @@ struct Teacher {
 BOOST_DESCRIBE_STRUCT(Teacher, (), (ID, Name, IDClassroom, Surname, Patronymic))
 
 // One entry of the access-token list (tokens.json); not a table.
+// When a teacher cannot teach: the JSON text of the availability routes.
+struct Teacheravailability {
+    std::uint64_t ID = 0;
+    std::uint64_t IDTeacher = 0;
+    std::string Unavailable;
+};
+BOOST_DESCRIBE_STRUCT(Teacheravailability, (), (ID, IDTeacher, Unavailable))
+
 struct token {
     std::string Name;
     std::string Token;

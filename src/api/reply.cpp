@@ -61,6 +61,15 @@ Reply replyOf(const ApiError& error) {
             reply.headers.push_back({"WWW-Authenticate", "Bearer"});
             reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
             break;
+        case ErrorKind::NOT_FOUND:
+            reply.status = 404;
+            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
+            break;
+        case ErrorKind::BUSY:
+            reply.status = 503;
+            reply.headers.push_back({"Retry-After", "2"});
+            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
+            break;
     }
     return reply;
 }

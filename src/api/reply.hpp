@@ -37,6 +37,8 @@ enum class ErrorKind {
     BAD_PARAMETER,  // status 400, JSON
     FAILED,         // status 500, JSON
     UNAUTHORIZED,   // status 401 with a bearer challenge, JSON
+    NOT_FOUND,      // status 404, JSON (the newer routes: a record that does not exist)
+    BUSY,           // status 503 with Retry-After, JSON: no room to start the work now
 };
 
 struct ApiError {

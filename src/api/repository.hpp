@@ -34,7 +34,7 @@ public:
 template <template <class...> class T>
 using WithEveryRecord = T<Attestation, Building, Classroom, Cycle, Group, Lesson, Professionalmodule, Schedule,
                           Scheduleofgroup, Semester, Specialty, Studyplan, Subject, Subjectofgroup, Subjectofplan,
-                          Subjecttype, Teacher>;
+                          Subjecttype, Teacher, Teacheravailability>;
 
 template <class... R>
 class TablesOf : public virtual Table<R>... {
@@ -54,6 +54,7 @@ struct GeneratorRows {
     std::vector<Subjectofgroup> subjectRows;  // the teaching load of every group
     std::vector<Subject> subjects;
     std::vector<Semester> semesters;
+    std::vector<Teacheravailability> availability;  // teachers' times away
 };
 
 class Repository : public WithEveryRecord<TablesOf> {
@@ -68,6 +69,8 @@ public:
     virtual db::Result<std::vector<Schedule>> daysOnWeekday(std::string_view weekday) = 0;
     virtual db::Result<std::vector<Subjectofgroup>> loadOfGroup(std::int64_t group) = 0;
     virtual db::Result<std::vector<Subjectofgroup>> loadOfTeacher(std::int64_t teacher) = 0;
+    // The teacher's row of times away; the all-zero record when they have none.
+    virtual db::Result<Teacheravailability> availabilityOfTeacher(std::int64_t teacher) = 0;
 
     // The generator's input, in a fixed number of queries whatever the college's size.
     virtual db::Result<GeneratorRows> generatorRows() = 0;

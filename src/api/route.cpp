@@ -14,6 +14,7 @@ unsigned methodClass(std::string_view method) {
     if (method == "POST") return methods::POST;
     if (method == "PATCH") return methods::PATCH;
     if (method == "UPDATE") return methods::UPDATE;
+    if (method == "PUT") return methods::PUT;
     return methods::OTHER;
 }
 
@@ -29,6 +30,8 @@ bool RemainderTest::passes(std::string_view remainder) const {
             return remainder.find(text) != std::string_view::npos;
         case Kind::STARTS_WITH:
             return remainder.starts_with(text);
+        case Kind::ENDS_WITH:
+            return remainder.ends_with(text);
     }
     return false;
 }

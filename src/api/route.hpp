@@ -20,9 +20,10 @@ inline constexpr unsigned HEAD = 2;
 inline constexpr unsigned POST = 4;
 inline constexpr unsigned PATCH = 8;
 inline constexpr unsigned UPDATE = 16;
+inline constexpr unsigned PUT = 64;
 inline constexpr unsigned OTHER = 32;  // every other method word
 inline constexpr unsigned UPDATES = PATCH | UPDATE;
-inline constexpr unsigned ANY = GET | HEAD | POST | PATCH | UPDATE | OTHER;
+inline constexpr unsigned ANY = GET | HEAD | POST | PATCH | UPDATE | PUT | OTHER;
 }  // namespace methods
 
 // The class of a request's method.
@@ -41,7 +42,7 @@ enum class Access { READ, WRITE };
 
 // A test of the remainder that a row asks for besides its methods.
 struct RemainderTest {
-    enum class Kind { ANY, EMPTY, NOT_EMPTY, HOLDS, STARTS_WITH } kind = Kind::ANY;
+    enum class Kind { ANY, EMPTY, NOT_EMPTY, HOLDS, STARTS_WITH, ENDS_WITH } kind = Kind::ANY;
     std::string_view text = {};
     bool passes(std::string_view remainder) const;
 };
@@ -50,6 +51,7 @@ inline constexpr RemainderTest EMPTY_REST{RemainderTest::Kind::EMPTY};
 inline constexpr RemainderTest SOME_REST{RemainderTest::Kind::NOT_EMPTY};
 constexpr RemainderTest holds(std::string_view text) { return {RemainderTest::Kind::HOLDS, text}; }
 constexpr RemainderTest startsWith(std::string_view text) { return {RemainderTest::Kind::STARTS_WITH, text}; }
+constexpr RemainderTest endsWith(std::string_view text) { return {RemainderTest::Kind::ENDS_WITH, text}; }
 
 struct Route {
     std::string_view pattern;  // a multiplexer pattern: "/x/" a subtree, "/x" exact

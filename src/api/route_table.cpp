@@ -5,6 +5,7 @@
 // compare (create and update replies) stand above the table.
 #include <string>
 
+#include "api/availability.hpp"
 #include "api/lookups.hpp"
 #include "api/management.hpp"
 #include "api/resources.hpp"
@@ -69,6 +70,8 @@ void showCreatedRoom(const Classroom& room) {
 // clang-format off
 constexpr Route ROUTES[] = {
     // pattern                   methods   remainder        entry        access handler
+    {"/api/teacher/",            GET,      endsWith("/availability"), LOGGED_JSON, READ, GetAvailability},
+    {"/api/teacher/",            PUT,      endsWith("/availability"), LOGGED_JSON, WRITE, PutAvailability},
     {"/api/teacher/",            POST,     ANY_REST,        LOGGED_JSON, WRITE, create<Teacher, CREATE_TEACHER>},
     {"/api/teacher/",            UPDATES,  ANY_REST,        LOGGED_JSON, WRITE, update<Teacher, UPDATE_TEACHER>},
     {"/api/teacher/",            GET,      EMPTY_REST,      LOGGED_JSON, READ,  listAll<Teacher>},

@@ -1,17 +1,40 @@
 // The week handlers: read the parameters, build the input, generate, answer.
 #include "api/week.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "api/export_records.hpp"
 #include "http/query.hpp"
+#include "jobs/bounded_pool.hpp"
+#include "jobs/recent_results.hpp"
+#include "schedule/fingerprint.hpp"
 
 namespace api {
 namespace {
 
-using WeekResult = boost::system::result<schedule::GeneratedWeek, ApiError>;
+using KeptWeek = std::shared_ptr<const schedule::GeneratedWeek>;
+using WeekResult = boost::system::result<KeptWeek, ApiError>;
+
+// Generation's own threads: one per core, as many waiting, at a lower priority
+// than the threads that serve requests.
+constexpr int GENERATION_NICENESS = 10;
+constexpr std::size_t RECENT_WEEKS = 16;
+
+jobs::BoundedPool& generationPool() {
+    static jobs::BoundedPool pool(std::max(1u, std::thread::hardware_concurrency()),
+                                  std::max(1u, std::thread::hardware_concurrency()), GENERATION_NICENESS);
+    return pool;
+}
+
+jobs::RecentResults<schedule::GeneratedWeek>& recentWeeks() {
+    static jobs::RecentResults<schedule::GeneratedWeek> weeks(RECENT_WEEKS);
+    return weeks;
+}
 
 ApiError badParameter(std::string text) { return apiError(ErrorKind::BAD_PARAMETER, std::move(text)); }
 
@@ -33,7 +56,22 @@ WeekResult generate(const Call& c) {
         input = schedule::readWeekInput("input/groups.json", "input/teachers.json");
     }
     if (!input) return apiError(ErrorKind::FAILED, input.error());
-    return schedule::generateWeek(*input, request->mode, request->seed);
+
+    const std::string key = schedule::fingerprint(*input) + "/" + schedule::weekModeName(request->mode) + "/" +
+                            std::to_string(request->weeks) + "/" + std::to_string(request->seed);
+    if (KeptWeek kept = recentWeeks().find(key)) return kept;
+    auto job = generationPool().trySubmitTask([input = std::move(*input), request = *request] {
+        return schedule::generateWeek(input, request.mode, request.seed, request.weeks);
+    });
+    if (!job) return apiError(ErrorKind::BUSY, "busy: every generator is at work; try again shortly");
+    KeptWeek week;
+    try {
+        week = std::make_shared<const schedule::GeneratedWeek>(job->get());
+    } catch (const std::exception& e) {
+        return apiError(ErrorKind::FAILED, std::string("generation failed: ") + e.what());
+    }
+    if (!week->Cut) recentWeeks().put(key, week);
+    return week;
 }
 
 }  // namespace
@@ -58,22 +96,27 @@ boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request
     } else {
         request.seed = drawSeed();
     }
+    request.weeks = request.mode == schedule::WeekMode::Complete && request.fromDatabase ? 2 : 1;
+    if (const auto weeks = http::queryValue(r.rawQuery, "weeks")) {
+        if (*weeks != "1" && *weeks != "2") return badParameter("bad parameter weeks: want 1 or 2");
+        request.weeks = *weeks == "1" ? 1 : 2;
+    }
     return request;
 }
 
 Outcome GetWeek(const Call& c) {
     const auto week = generate(c);
     if (!week) return week.error();
-    return jsonReply(schedule::generatedWeekJSON(*week));
+    return jsonReply(schedule::generatedWeekJSON(**week));
 }
 
 Outcome GetWeekWorkbook(const Call& c) {
     const auto week = generate(c);
     if (!week) return week.error();
-    auto bytes = schedule::generatedWeekWorkbook(*week);
+    auto bytes = schedule::generatedWeekWorkbook(**week);
     if (!bytes) return apiError(ErrorKind::FAILED, bytes.error());
     const std::string name =
-        "week-" + std::string(schedule::weekModeName(week->Mode)) + "-" + std::to_string(week->Seed) + ".xlsx";
+        "week-" + std::string(schedule::weekModeName((*week)->Mode)) + "-" + std::to_string((*week)->Seed) + ".xlsx";
     Reply reply;
     reply.headers = {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
                      {"Content-Disposition", "attachment; filename=\"" + name + "\""}};

@@ -6,9 +6,18 @@
 // (default db: the generator's input is built from the database the way the
 // export builds its records, so an edit in the pages reaches the next week;
 // files: input/groups.json and input/teachers.json), seed=N (default: drawn, and
-// returned, so a week can be made again). A bad parameter gets status 400 and an
-// error reply naming it; an input that cannot be read, status 500.
+// returned, so a week can be made again), weeks=1|2 (default 2 for the complete
+// mode from the database: the odd and the even week of the two-week cycle; else
+// 1). A bad parameter gets status 400 and an error reply naming it; an input that
+// cannot be read, status 500.
+//
+// Weeks are generated on a pool of their own, one at a time per core, never on
+// the threads that read requests; when it and its short queue are full the
+// request gets 503 with Retry-After at once. A week already made for the same
+// seed, mode, weeks and input comes from a small cache (a week the time cap
+// cut is not kept).
 #include <cstdint>
+#include <memory>
 
 #include <boost/system/result.hpp>
 
@@ -21,6 +30,7 @@ struct WeekRequest {
     schedule::WeekMode mode = schedule::WeekMode::Complete;
     bool fromDatabase = true;
     std::uint64_t seed = 0;
+    int weeks = 1;
 };
 
 // The parameters of the query; a missing seed is drawn.

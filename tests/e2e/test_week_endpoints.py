@@ -58,6 +58,8 @@ def test_without_a_seed_one_is_drawn_and_returned(svc):
     ("seed=12x", "seed"),
     ("seed=", "seed"),
     ("seed=99999999999999999999", "seed"),
+    ("weeks=3", "weeks"),
+    ("weeks=", "weeks"),
 ])
 def test_a_bad_parameter_is_refused_by_name(svc, query, named):
     for path in ("/api/schedule/week?", "/api/schedule/workbook?"):

@@ -69,7 +69,7 @@ public:
                                                           wire<api::Specialty>(), wire<api::Studyplan>(),
                                                           wire<api::Subject>(), wire<api::Subjectofgroup>(),
                                                           wire<api::Subjectofplan>(), wire<api::Subjecttype>(),
-                                                          wire<api::Teacher>()}; }
+                                                          wire<api::Teacher>(), wire<api::Teacheravailability>()}; }
 
     template <class R>
     std::vector<R>& rows() {
@@ -103,11 +103,16 @@ public:
     db::Result<std::vector<api::Subjectofgroup>> loadOfTeacher(std::int64_t id) override {
         return where<api::Subjectofgroup>([&](const api::Subjectofgroup& s) { return equal(s.IDTeacher, id); });
     }
+    db::Result<api::Teacheravailability> availabilityOfTeacher(std::int64_t id) override {
+        return first<api::Teacheravailability>(
+            [&](const api::Teacheravailability& a) { return equal(a.IDTeacher, id); });
+    }
     db::Result<api::GeneratorRows> generatorRows() override {
         ++generatorReads;
         if (broken) return lost().error();
         return api::GeneratorRows{rows<api::Teacher>(),        rows<api::Classroom>(), rows<api::Group>(),
-                                  rows<api::Subjectofgroup>(), rows<api::Subject>(),   rows<api::Semester>()};
+                                  rows<api::Subjectofgroup>(), rows<api::Subject>(),   rows<api::Semester>(),
+                                  rows<api::Teacheravailability>()};
     }
 
 private:
