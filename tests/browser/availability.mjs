@@ -1,8 +1,6 @@
 // The teacher card's availability grid: the list the page sends for what was
 // ticked (the smallest form), what it reads back, a reload showing the same
-// ticks, and the service's refusals said on the page. The tests that need the
-// service's /api/teacher/ID/availability skip themselves, saying why, while it
-// answers 404 or anything but {"Unavailable": [...]}.
+// ticks, and the service's refusals said on the page.
 import { describe, test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { messageMatching } from './ui.mjs';
@@ -41,11 +39,6 @@ async function openCard(stack) {
   const page = await stack().open(`/teachercard/?id=${TEACHER}`);
   await page.locator('#availability-state', { hasText: 'Сохранено' }).waitFor();
   return page;
-}
-
-// The runner prints the reason beside the test: "# SKIP <reason>".
-function skipWith(t, reason) {
-  t.skip(reason);
 }
 
 export function availabilityTests(stack) {
@@ -106,7 +99,7 @@ export function availabilityTests(stack) {
     const reset = () => stack().api(PATH, { method: 'PUT', body: JSON.stringify({ Unavailable: [] }) });
 
     test('ticking a whole day and two pairs of one week saves the smallest list, and a reload shows the same ticks', async (t) => {
-      if (unavailable) { skipWith(t, unavailable); return; }
+      assert.equal(unavailable, '');
       await reset();
       let page = await openCard(stack);
       try {
@@ -161,7 +154,7 @@ export function availabilityTests(stack) {
     });
 
     test('a refused save says the service\'s reason and keeps the ticks', async (t) => {
-      if (unavailable) { skipWith(t, unavailable); return; }
+      assert.equal(unavailable, '');
       await reset();
       const page = await openCard(stack);
       try {

@@ -2,8 +2,6 @@
 // (the grid, the teacher view, the counts, the workbook link and the address
 // follow it), both weeks on the group and teacher cards, the notice of a search
 // the time cap stopped, and a reply of one week shown as before.
-// The tests that need a service with two weeks skip themselves, saying why,
-// when its replies carry no "Weeks" (or no "Cut").
 import { describe, test, before } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -79,7 +77,7 @@ export function twoWeekTests(stack) {
     });
 
     test('the odd/even switch shows each week, labelled, and the views, address and workbook follow it', async (t) => {
-      if (noTwoWeeks) { skipWith(t, noTwoWeeks); return; }
+      assert.equal(noTwoWeeks, '');
       const page = await stack().open('/schedule/');
       try {
         const { body } = await generateTwoWeeks(page);
@@ -145,7 +143,7 @@ export function twoWeekTests(stack) {
     });
 
     test('the group and teacher cards show both weeks, odd and even, labelled', async (t) => {
-      if (noTwoWeeks) { skipWith(t, noTwoWeeks); return; }
+      assert.equal(noTwoWeeks, '');
       const page = await stack().open('/schedule/');
       let body;
       try {
@@ -210,7 +208,7 @@ export function twoWeekTests(stack) {
       const CASES = [[false, false], [true, true]];
       for (const [cut, shown] of CASES) {
         test(`a week with "Cut": ${cut} ${shown ? 'says the search was stopped' : 'shows no notice'}`, async (t) => {
-          if (noCut()) { skipWith(t, noCut()); return; }
+          assert.equal(noCut(), '');
           const at = replies.findIndex((r) => r.Cut === cut);
           if (at < 0) {
             skipWith(t, `none of seeds ${SEEDS.join(', ')} of the demo college gave "Cut": ${cut}`);
