@@ -11,8 +11,10 @@ Outcome Generate(const Call&) {
     schedule::Generator g;
     g.Day = schedule::DayType::MONDAY;
     g.Debug = false;
-    g.Groups = schedule::ReadGroups("input/groups.json");
-    g.Teachers = schedule::ReadTeachers("input/teachers.json");
+    // A file that is missing or not valid leaves its map absent, and the
+    // generator runs with nothing in it, as the described route does.
+    if (auto groups = schedule::ReadGroups("input/groups.json")) g.Groups = std::move(*groups);
+    if (auto teachers = schedule::ReadTeachers("input/teachers.json")) g.Teachers = std::move(*teachers);
 
     schedule::Week week;
     week.reserve(7);

@@ -84,7 +84,7 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
 Database::Database() = default;
 Database::~Database() = default;
 
-boost::system::result<void, std::string> Database::open(std::string_view dsnText, const Limits& limits) {
+text::Result<void> Database::open(std::string_view dsnText, const Limits& limits) {
     pool_.reset();
     static std::once_flag libraryInit;
     std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });

@@ -17,6 +17,7 @@
 #include "db/error.hpp"
 #include "db/layout.hpp"
 #include "db/limits.hpp"
+#include "text/result.hpp"
 
 namespace db {
 
@@ -36,7 +37,7 @@ public:
     // fails at once with Errc::closed ("sql: database is closed"). An empty or
     // unparsable DSN fails too. The text never holds the password.
     // `limits` bound every wait on the server and on the pool (the defaults when not given).
-    boost::system::result<void, std::string> open(std::string_view dsn, const Limits& limits = {});
+    text::Result<void> open(std::string_view dsn, const Limits& limits = {});
 
     // Every row of the table in the database's order.
     template <class R>

@@ -8,12 +8,10 @@ namespace db {
 namespace {
 
 // A part of the text read into the Dsn, or why it cannot be.
-using Parsed = boost::system::result<void, std::string>;
+using Parsed = text::Result<void>;
 
 // The failed parse (Dsn is an aggregate, so the error is named explicitly).
-boost::system::result<Dsn, std::string> invalid(std::string reason) {
-    return {boost::system::in_place_error, std::move(reason)};
-}
+text::Result<Dsn> invalid(std::string reason) { return text::fail<Dsn>(std::move(reason)); }
 
 // Percent-decoding of a parameter value or the database name ("+" stays itself).
 std::optional<std::string> unescape(std::string_view s) {
@@ -95,7 +93,7 @@ Parsed parseParams(std::string_view params, Dsn& dsn) {
 
 }  // namespace
 
-boost::system::result<Dsn, std::string> parseDsn(std::string_view text) {
+text::Result<Dsn> parseDsn(std::string_view text) {
     if (text.empty()) {
         return invalid("invalid DSN: no data source name is set (TIMETABLE_DSN)");
     }

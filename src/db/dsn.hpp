@@ -4,7 +4,7 @@
 // The last "/" starts the database name, the last "@" before it ends the credentials,
 // the first ":" in them separates user and password (so the password may hold ":",
 // "@" and "/").
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,6 @@ struct Dsn {
 
 // Parses `text`; the error is a reason that never repeats the text itself (it may
 // hold the password).
-boost::system::result<Dsn, std::string> parseDsn(std::string_view text);
+text::Result<Dsn> parseDsn(std::string_view text);
 
 }  // namespace db

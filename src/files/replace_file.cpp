@@ -30,11 +30,11 @@ bool writeAll(int fd, std::string_view text) {
 
 namespace {
 
-Written failure(const std::string& file, const char* what, int err) {
-    return Written(boost::system::in_place_error, file + ": " + what + ": " + std::strerror(err));
+text::Result<void> failure(const std::string& file, const char* what, int err) {
+    return ::text::fail(file + ": " + what + ": " + std::strerror(err));
 }
 
-Written writeInPlace(const std::string& file, std::string_view text) {
+text::Result<void> writeInPlace(const std::string& file, std::string_view text) {
     FileHandle fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (fd.get() < 0) return failure(file, "cannot open", errno);
     if (!writeAll(fd.get(), text)) return failure(file, "cannot write", errno);
@@ -43,7 +43,7 @@ Written writeInPlace(const std::string& file, std::string_view text) {
 }
 
 // Renames `tmp` over `file`, removing `tmp` when that fails.
-Written renameOver(const std::string& tmp, const std::string& file) {
+text::Result<void> renameOver(const std::string& tmp, const std::string& file) {
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
@@ -54,7 +54,7 @@ Written renameOver(const std::string& tmp, const std::string& file) {
 
 }  // namespace
 
-Written replaceFile(const std::string& file, std::string_view text) {
+text::Result<void> replaceFile(const std::string& file, std::string_view text) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return writeInPlace(file, text);
 
@@ -74,7 +74,7 @@ Written replaceFile(const std::string& file, std::string_view text) {
     return renameOver(tmp, file);
 }
 
-Written replaceWithTemporary(const std::string& tmp, const std::string& file) {
+text::Result<void> replaceWithTemporary(const std::string& tmp, const std::string& file) {
     {
         const FileHandle fd(::open(tmp.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.get() < 0 || ::fchmod(fd.get(), 0640) != 0 || ::fsync(fd.get()) != 0) {

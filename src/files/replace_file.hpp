@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 namespace files {
 
@@ -14,16 +14,14 @@ namespace files {
 // short write; false (errno set) when a write fails or writes nothing.
 bool writeAll(int fd, std::string_view text);
 
-// Nothing, or an error that names the file.
-using Written = boost::system::result<void, std::string>;
-
 // Writes `text` as the new content of `file`. A target that exists and is not a
 // regular file (a device, a pipe) is written in place, with every error heard.
-Written replaceFile(const std::string& file, std::string_view text);
+// Nothing, or an error that names the file.
+text::Result<void> replaceFile(const std::string& file, std::string_view text);
 
 // Finishes a temporary file written by someone else (the workbook writer):
 // mode 0640, flushed to disk, renamed over `file`. The temporary file is removed
 // on failure.
-Written replaceWithTemporary(const std::string& tmp, const std::string& file);
+text::Result<void> replaceWithTemporary(const std::string& tmp, const std::string& file);
 
 }  // namespace files

@@ -10,14 +10,13 @@
 namespace files {
 namespace {
 
-boost::system::result<std::string, std::string> failure(const char* op, const std::string& file) {
-    return boost::system::result<std::string, std::string>(boost::system::in_place_error,
-                                                           std::string(op) + " " + file + ": " + std::strerror(errno));
+text::Result<std::string> failure(const char* op, const std::string& file) {
+    return text::fail<std::string>(std::string(op) + " " + file + ": " + std::strerror(errno));
 }
 
 }  // namespace
 
-boost::system::result<std::string, std::string> readWholeFile(const std::string& file) {
+text::Result<std::string> readWholeFile(const std::string& file) {
     const FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return failure("open", file);
     std::string text;

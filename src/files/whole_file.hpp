@@ -3,11 +3,11 @@
 // tokens.json, the generator's input).
 #include <string>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 namespace files {
 
 // The file's content, or "open FILE: reason" / "read FILE: reason".
-boost::system::result<std::string, std::string> readWholeFile(const std::string& file);
+text::Result<std::string> readWholeFile(const std::string& file);
 
 }  // namespace files

@@ -30,17 +30,16 @@ using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
 // Why a step of listening failed, in the words the caller prints.
-using Step = boost::system::result<void, std::string>;
+using Step = text::Result<void>;
 
 struct SplitAddress {
     std::string host;
     std::string port;
 };
 
-boost::system::result<SplitAddress, std::string> splitHostPort(const std::string& address) {
+text::Result<SplitAddress> splitHostPort(const std::string& address) {
     auto invalid = [&](const char* why) {
-        return boost::system::result<SplitAddress, std::string>(boost::system::in_place_error,
-                                                                "address " + address + ": " + why);
+        return text::fail<SplitAddress>("address " + address + ": " + why);
     };
     std::size_t colon = address.rfind(':');
     if (colon == std::string::npos) return invalid("missing port in address");
@@ -141,10 +140,8 @@ Server::~Server() {
     impl_->acceptor.close(ec);
 }
 
-boost::system::result<unsigned short, std::string> Server::listen(const std::string& address) {
-    auto fail = [&](const std::string& why) {
-        return boost::system::result<unsigned short, std::string>(boost::system::in_place_error,
-                                                                  "listen tcp " + address + ": " + why);
+text::Result<unsigned short> Server::listen(const std::string& address) {
+    auto fail = [&](const std::string& why) { return text::fail<unsigned short>("listen tcp " + address + ": " + why);
     };
     const auto splitOrError = splitHostPort(address);
     if (!splitOrError) return fail(splitOrError.error());
@@ -207,7 +204,7 @@ void raiseOpenFileLimit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-boost::system::result<void, std::string> listenAndServe(const std::string& address, Handler handler,
+text::Result<void> listenAndServe(const std::string& address, Handler handler,
                                                         ServerOptions options) {
     Server server(std::move(handler), options);
     if (auto listening = server.listen(address); !listening) return listening.error();

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 #include "http/handler.hpp"
 
@@ -42,7 +42,7 @@ struct ServerOptions {
 // Listens on `address` (":8080", "127.0.0.1:8080", "[::1]:8080") and serves every
 // request with `handler` until the process ends. Returns only when listening fails,
 // with the reason ("listen tcp :80: bind: Permission denied").
-boost::system::result<void, std::string> listenAndServe(const std::string& address, Handler handler,
+text::Result<void> listenAndServe(const std::string& address, Handler handler,
                                                         ServerOptions options = {});
 
 // Raises the process's soft limit of open descriptors to its hard limit, so that
@@ -59,7 +59,7 @@ public:
     Server& operator=(const Server&) = delete;
 
     // The bound port (useful with ":0"), or why listening failed.
-    boost::system::result<unsigned short, std::string> listen(const std::string& address);
+    text::Result<unsigned short> listen(const std::string& address);
     // Accepts and serves connections on the calling thread until close() and the
     // end of every open connection.
     void run();

@@ -3,7 +3,7 @@
 // writing records and lists of records as compact JSON.
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
-#include <boost/system/result.hpp>
+#include "text/result.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -33,7 +33,7 @@ using Members = boost::describe::describe_members<R, boost::describe::mod_public
 
 // Reads the first JSON value of `body` into the fields, or gives the reason of the
 // failure. Fields must start zero.
-boost::system::result<void, std::string> readFields(std::string_view body, std::span<const FieldRef> fields);
+text::Result<void> readFields(std::string_view body, std::span<const FieldRef> fields);
 
 inline void appendUnsigned(std::string& out, std::uint64_t value) {
     char buf[24];
@@ -50,7 +50,7 @@ inline void appendUnsigned(std::string& out, std::uint64_t value) {
 // fail, as do an empty body and malformed JSON. The body `null` gives the all-zero
 // record. Only the first JSON value is read; what follows it is ignored.
 template <class R>
-boost::system::result<R, std::string> readRecord(std::string_view body) {
+text::Result<R> readRecord(std::string_view body) {
     R record{};
     constexpr std::size_t n = boost::mp11::mp_size<detail::Members<R>>::value;
     detail::FieldRef fields[n];
@@ -66,7 +66,7 @@ boost::system::result<R, std::string> readRecord(std::string_view body) {
         fields[i++] = detail::FieldRef{D.name, kind, &field};
     });
     if (auto read = detail::readFields(body, std::span(fields, n)); !read) {
-        return boost::system::result<R, std::string>(boost::system::in_place_error, read.error());
+        return text::fail<R>(read.error());
     }
     return record;
 }

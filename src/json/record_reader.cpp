@@ -179,7 +179,7 @@ private:
 
 }  // namespace
 
-boost::system::result<void, std::string> readFields(std::string_view body, std::span<const FieldRef> fields) {
+text::Result<void> readFields(std::string_view body, std::span<const FieldRef> fields) {
     if (body.empty()) return "empty body";
     // A lone surrogate escape reads as U+FFFD instead of failing the record.
     const std::optional<std::string> repaired = replaceLoneSurrogates(body);

@@ -39,30 +39,30 @@ bool whole(const boost::json::value& v, std::int64_t lo, std::int64_t hi, std::i
 Result<Availability> parseAvailability(std::string_view body) {
     boost::system::error_code ec;
     const boost::json::value doc = boost::json::parse(body, ec);
-    if (ec || !doc.is_object()) return failed<Availability>("bad availability: want {\"Unavailable\":[…]}");
+    if (ec || !doc.is_object()) return fail<Availability>("bad availability: want {\"Unavailable\":[…]}");
     const auto* list = doc.get_object().if_contains("Unavailable");
-    if (list == nullptr || !list->is_array()) return failed<Availability>(bad("Unavailable", list, "a list"));
+    if (list == nullptr || !list->is_array()) return fail<Availability>(bad("Unavailable", list, "a list"));
     Availability out;
     for (const boost::json::value& entry : list->get_array()) {
-        if (!entry.is_object()) return failed<Availability>(bad("Unavailable entry", &entry, "an object"));
+        if (!entry.is_object()) return fail<Availability>(bad("Unavailable entry", &entry, "an object"));
         const auto& e = entry.get_object();
         const auto* week = e.if_contains("Week");
         int from = 0, to = 1;
-        if (week == nullptr || !week->is_string()) return failed<Availability>(bad("Week", week, "odd, even or both"));
+        if (week == nullptr || !week->is_string()) return fail<Availability>(bad("Week", week, "odd, even or both"));
         const std::string_view w = week->get_string();
         if (w == "odd") to = 0;
         else if (w == "even") from = 1;
-        else if (w != "both") return failed<Availability>(bad("Week", week, "odd, even or both"));
+        else if (w != "both") return fail<Availability>(bad("Week", week, "odd, even or both"));
         const auto* day = e.if_contains("Day");
         std::int64_t d = 0;
-        if (day == nullptr || !whole(*day, 1, 6, d)) return failed<Availability>(bad("Day", day, "1 to 6"));
+        if (day == nullptr || !whole(*day, 1, 6, d)) return fail<Availability>(bad("Day", day, "1 to 6"));
         const auto* pairs = e.if_contains("Pairs");
         if (pairs == nullptr || !pairs->is_array())
-            return failed<Availability>(bad("Pairs", pairs, "a list of pairs 1 to 11, empty for the whole day"));
+            return fail<Availability>(bad("Pairs", pairs, "a list of pairs 1 to 11, empty for the whole day"));
         std::uint16_t mask = 0;
         for (const boost::json::value& p : pairs->get_array()) {
             std::int64_t n = 0;
-            if (!whole(p, 1, static_cast<std::int64_t>(NUM_TABLES), n)) return failed<Availability>(bad("Pair", &p, "1 to 11"));
+            if (!whole(p, 1, static_cast<std::int64_t>(NUM_TABLES), n)) return fail<Availability>(bad("Pair", &p, "1 to 11"));
             mask = static_cast<std::uint16_t>(mask | 1u << (n - 1));
         }
         if (mask == 0) mask = WHOLE_DAY;

@@ -36,13 +36,13 @@ bool boolean(const boost::json::value& v, bool& out) {
     return true;
 }
 
-std::optional<boost::json::value> parse(std::string_view text) {
+Result<boost::json::value> parse(std::string_view text) {
     boost::json::parse_options opt;
     opt.allow_invalid_utf8 = true;
     opt.max_depth = 10000;
     boost::system::error_code ec;
     boost::json::value doc = boost::json::parse(text, ec, {}, opt);
-    if (ec) return std::nullopt;
+    if (ec) return fail<boost::json::value>("not valid JSON: " + ec.message());
     return doc;
 }
 

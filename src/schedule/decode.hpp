@@ -5,11 +5,11 @@
 // where a count is expected) fails the whole document.
 #include <boost/json/value.hpp>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "schedule/model.hpp"
+#include "schedule/result.hpp"
 
 namespace schedule::decode {
 
@@ -18,10 +18,11 @@ bool text(const boost::json::value& v, std::string& out);
 bool count(const boost::json::value& v, std::uint64_t& out);
 bool boolean(const boost::json::value& v, bool& out);
 
-// Parses a whole document (trailing bytes rejected, invalid UTF-8 kept as bytes).
 // A teacher record {"name", "cabinets": [{"name", "is_computer"}]}.
 bool teacher(const boost::json::value& v, Teacher& out);
 
-std::optional<boost::json::value> parse(std::string_view text);
+// Parses a whole document (trailing bytes rejected, invalid UTF-8 kept as bytes);
+// a failure is the parser's message.
+Result<boost::json::value> parse(std::string_view text);
 
 }  // namespace schedule::decode

@@ -97,14 +97,14 @@ Subject subjectFromFile(const SubjectJSON& sj) {
     return s;
 }
 
-std::optional<GroupMap> decodeGroups(std::string_view text) {
+Result<GroupMap> decodeGroups(std::string_view text) {
     const auto doc = decode::parse(text);
-    if (!doc) return std::nullopt;
+    if (!doc) return fail<GroupMap>(doc.error());
     GroupMap groups;
     if (doc->is_null()) return groups;
-    if (!doc->is_array()) return std::nullopt;
+    if (!doc->is_array()) return fail<GroupMap>("not a list of groups");
     std::vector<GroupJSON> entries;
-    if (!readList(*doc, entries, readGroup)) return std::nullopt;
+    if (!readList(*doc, entries, readGroup)) return fail<GroupMap>("a group has a value of the wrong kind");
 
     for (const GroupJSON& e : entries) {
         // A later entry of the same name replaces the earlier group.
@@ -123,31 +123,43 @@ std::optional<GroupMap> decodeGroups(std::string_view text) {
     return groups;
 }
 
-std::optional<TeacherMap> decodeTeachers(std::string_view text) {
+Result<TeacherMap> decodeTeachers(std::string_view text) {
     const auto doc = decode::parse(text);
-    if (!doc) return std::nullopt;
+    if (!doc) return fail<TeacherMap>(doc.error());
     TeacherMap teachers;
     if (doc->is_null()) return teachers;
-    if (!doc->is_array()) return std::nullopt;
+    if (!doc->is_array()) return fail<TeacherMap>("not a list of teachers");
     std::vector<Teacher> entries;
-    if (!readList(*doc, entries, decode::teacher)) return std::nullopt;
+    if (!readList(*doc, entries, decode::teacher))
+        return fail<TeacherMap>("a teacher has a value of the wrong kind");
     for (Teacher& t : entries) teachers[t.Name] = std::move(t);
     return teachers;
 }
 
-std::optional<GroupMap> ReadGroups(const std::string& file) { return decodeGroups(readFile(file)); }
+namespace {
 
-std::optional<TeacherMap> ReadTeachers(const std::string& file) { return decodeTeachers(readFile(file)); }
-
-std::string readFile(const std::string& file) {
-    auto text = files::readWholeFile(file);
-    return text ? std::move(*text) : std::string();
+// The file decoded by `decodeText`; a failure names the file.
+template <class Map, class Decode>
+Result<Map> readInputFile(const std::string& file, Decode decodeText) {
+    auto bytes = readFile(file);
+    if (!bytes) return fail<Map>(bytes.error());
+    auto decoded = decodeText(*bytes);
+    if (!decoded) return fail<Map>(file + ": " + decoded.error());
+    return decoded;
 }
+
+}  // namespace
+
+Result<GroupMap> ReadGroups(const std::string& file) { return readInputFile<GroupMap>(file, decodeGroups); }
+
+Result<TeacherMap> ReadTeachers(const std::string& file) { return readInputFile<TeacherMap>(file, decodeTeachers); }
+
+Result<std::string> readFile(const std::string& file) { return files::readWholeFile(file); }
 
 Result<void> writeFile(const std::string& file, std::string_view text) {
     const files::FileHandle fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return failed("open " + file + ": " + std::strerror(errno));
-    if (!files::writeAll(fd.get(), text)) return failed("write " + file + ": " + std::strerror(errno));
+    if (fd.get() < 0) return fail("open " + file + ": " + std::strerror(errno));
+    if (!files::writeAll(fd.get(), text)) return fail("write " + file + ": " + std::strerror(errno));
     return {};
 }
 

@@ -339,11 +339,11 @@ std::string packJSON(const Generator& g) {
     return std::move(w.out);
 }
 
-std::optional<Generator> unpackJSON(std::string_view bytes) {
+Result<Generator> unpackJSON(std::string_view bytes) {
     const auto doc = decode::parse(bytes);
-    if (!doc) return std::nullopt;
+    if (!doc) return fail<Generator>(doc.error());
     Generator g;
-    if (!unpackGenerator(*doc, g)) return std::nullopt;
+    if (!unpackGenerator(*doc, g)) return fail<Generator>("not a generator dump: a value of the wrong kind");
     return g;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // JSON forms of the generator: the compact form of generated days and weeks, and
 // the indented dump of a whole generator, which is also its copy format.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +17,8 @@ std::string weekJSON(const Week& week);
 
 // The generator as indented JSON (one tab per level, maps in key order).
 std::string packJSON(const Generator& g);
-// The generator a dump holds; nothing when the dump is not valid.
-std::optional<Generator> unpackJSON(std::string_view bytes);
+// The generator a dump holds; fails saying why the dump is not valid.
+Result<Generator> unpackJSON(std::string_view bytes);
 // packJSON written to the file; fails as writeFile does.
 Result<void> writeJSON(const std::string& file, const Generator& g);
 

@@ -10,7 +10,7 @@ Week Generator::Template() const {
     Generator copy = *this;  // its own maps, counts and reservations
 
     const std::string file = "output/template.xlsx";
-    Result<Workbook> wb = failed<Workbook>("not asked for");
+    Result<Workbook> wb = fail<Workbook>("not asked for");
     if (Debug) wb = CreateXLSX(file);
 
     const int start = static_cast<int>(index(copy.Day));

@@ -32,9 +32,9 @@ Result<WeekInput> weekInputFromJSON(std::string_view groupsText, std::string_vie
 Result<WeekInput> readWeekInput(const std::string& groupsFile, const std::string& teachersFile) {
     for (const std::string* f : {&groupsFile, &teachersFile})
         if (!isFile(*f)) return *f + ": no such file";
-    auto groups = decodeGroups(readFile(groupsFile));
+    auto groups = ReadGroups(groupsFile);
     if (!groups) return groupsFile + ": not a valid list of groups";
-    auto teachers = decodeTeachers(readFile(teachersFile));
+    auto teachers = ReadTeachers(teachersFile);
     if (!teachers) return teachersFile + ": not a valid list of teachers";
     return WeekInput{std::move(*groups), std::move(*teachers), {}, {}, {}};
 }

@@ -100,21 +100,21 @@ Result<std::string> workbookBytes(const Workbook& wb) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/timetable-week-XXXXXX";
     int fd = ::mkstemp(path.data());
-    if (fd < 0) return failed<std::string>("cannot create a temporary file for the workbook");
+    if (fd < 0) return fail<std::string>("cannot create a temporary file for the workbook");
     ::close(fd);
     if (auto written = wb.write(path); !written) {
         ::unlink(path.c_str());
-        return failed<std::string>(written.error());
+        return fail<std::string>(written.error());
     }
     auto bytes = files::readWholeFile(path);
     ::unlink(path.c_str());
-    if (!bytes || bytes->empty()) return failed<std::string>("the workbook could not be read back");
+    if (!bytes || bytes->empty()) return fail<std::string>("the workbook could not be read back");
     return bytes;
 }
 
 Result<void> saveWorkbook(const Workbook& wb, const std::string& file) {
     auto bytes = workbookBytes(wb);
-    if (!bytes) return failed(file + ": " + bytes.error());
+    if (!bytes) return fail(file + ": " + bytes.error());
     return files::replaceFile(file, *bytes);
 }
 

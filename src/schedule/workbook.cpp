@@ -33,25 +33,25 @@ bool folderExists(const std::string& file) {
 }  // namespace
 
 Result<void> Workbook::addSheet(const std::string& name) {
-    if (name.empty()) return failed("worksheet name is empty");
-    if (utf8Length(name) > 31) return failed("worksheet name exceeds 31 characters: " + name);
+    if (name.empty()) return fail("worksheet name is empty");
+    if (utf8Length(name) > 31) return fail("worksheet name exceeds 31 characters: " + name);
     if (name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' || name.back() == '\'')
-        return failed("worksheet name contains invalid characters: " + name);
+        return fail("worksheet name contains invalid characters: " + name);
     for (const Sheet& s : sheets_)
-        if (sameName(s.name, name)) return failed("worksheet name already in use: " + name);
+        if (sameName(s.name, name)) return fail("worksheet name already in use: " + name);
     sheets_.push_back(Sheet{name, {}, {}, {}, {}});
     return {};
 }
 
 Result<void> Workbook::write(const std::string& path) const {
     lxw_workbook* wb = workbook_new(path.c_str());
-    if (wb == nullptr) return failed("cannot create workbook " + path);
+    if (wb == nullptr) return fail("cannot create workbook " + path);
     for (const Sheet& s : sheets_) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
         if (ws == nullptr) {
             workbook_close(wb);
             std::remove(path.c_str());
-            return failed("cannot add worksheet " + s.name);
+            return fail("cannot add worksheet " + s.name);
         }
         // One column at a time: the writer does not merge overlapping ranges.
         for (const auto& [col, width] : s.colWidths)
@@ -70,13 +70,13 @@ Result<void> Workbook::write(const std::string& path) const {
     lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
         std::remove(path.c_str());
-        return failed(std::string("cannot save workbook: ") + lxw_strerror(err));
+        return fail(std::string("cannot save workbook: ") + lxw_strerror(err));
     }
     return {};
 }
 
 Result<void> Workbook::save(const std::string& file) const {
-    if (!folderExists(file)) return failed("folder of " + file + " does not exist");
+    if (!folderExists(file)) return fail("folder of " + file + " does not exist");
     const std::string tmp = file + ".tmp";
     if (auto written = write(tmp); !written) return written;
     return files::replaceWithTemporary(tmp, file);
@@ -84,8 +84,8 @@ Result<void> Workbook::save(const std::string& file) const {
 
 Result<Workbook> CreateXLSX(const std::string& file) {
     Workbook wb;
-    if (auto added = wb.addSheet("Init"); !added) return failed<Workbook>(added.error());
-    if (auto saved = wb.save(file); !saved) return failed<Workbook>(saved.error());
+    if (auto added = wb.addSheet("Init"); !added) return fail<Workbook>(added.error());
+    if (auto saved = wb.save(file); !saved) return fail<Workbook>(saved.error());
     return wb;
 }
 

@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "schedule/files.hpp"
 
 using namespace schedule;
 
 namespace {
+
+// The decoded map, or nullopt when decoding failed (the reason is checked apart).
+template <class Map>
+std::optional<Map> mapOf(const Result<Map>& decoded) {
+    return decoded ? std::optional<Map>(*decoded) : std::nullopt;
+}
 
 // One group with one subject; `quantity` and `lessons` are spliced in.
 std::string groupFile(const std::string& quantity, const std::string& lessons) {
@@ -117,13 +125,42 @@ TEST(TeacherFile, Decoding) {
         {"flag as number", R"([{"name":"T","cabinets":[{"name":"1","is_computer":1}]}])", std::nullopt},
         {"empty", "", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(decodeTeachers(c.text), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(mapOf(decodeTeachers(c.text)), c.expected) << c.name;
 }
 
 TEST(InputFiles, MissingFileGivesNoMap) {
     EXPECT_FALSE(ReadGroups("no-such-dir/groups.json"));
     EXPECT_FALSE(ReadTeachers("no-such-dir/teachers.json"));
-    EXPECT_EQ(readFile("no-such-dir/file"), "");
+    const auto text = readFile("no-such-dir/file");
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error().rfind("open no-such-dir/file: ", 0), 0u) << text.error();
+}
+
+// A failure tells the user which file and what is wrong with it.
+TEST(InputFiles, FailureNamesTheFileAndTheReason) {
+    const std::string dir = testing::TempDir();
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* content;  // nullptr: the file is not written
+        std::vector<std::string> said;
+    } cases[] = {
+        {"missing", dir + "tt_no_groups.json", nullptr, {"open ", "tt_no_groups.json"}},
+        {"malformed", dir + "tt_bad_groups.json", "[{", {"tt_bad_groups.json: ", "not valid JSON"}},
+        {"an object", dir + "tt_object_groups.json", R"({"name":"G"})", {"tt_object_groups.json: ", "not a list of groups"}},
+        {"wrong kind", dir + "tt_kind_groups.json", R"([{"quantity":"20"}])", {"tt_kind_groups.json: ", "wrong kind"}},
+    };
+    for (const Case& c : cases) {
+        if (c.content) ASSERT_TRUE(writeFile(c.file, c.content)) << c.name;
+        const auto groups = ReadGroups(c.file);
+        ASSERT_FALSE(groups) << c.name;
+        for (const std::string& part : c.said)
+            EXPECT_NE(groups.error().find(part), std::string::npos) << c.name << ": " << groups.error();
+    }
+    ASSERT_TRUE(writeFile(dir + "tt_list_teachers.json", "{}"));
+    const auto teachers = ReadTeachers(dir + "tt_list_teachers.json");
+    ASSERT_FALSE(teachers);
+    EXPECT_NE(teachers.error().find("tt_list_teachers.json: not a list of teachers"), std::string::npos) << teachers.error();
 }
 
 TEST(InputFiles, WriteThenRead) {

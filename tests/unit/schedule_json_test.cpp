@@ -130,7 +130,9 @@ TEST(Dump, WritesTheFile) {
     const std::string file = testing::TempDir() + "tt_dump.json";
     Generator g = smallGenerator();
     EXPECT_TRUE(g.Dump(file));
-    EXPECT_EQ(readFile(file), packJSON(g));
+    const auto written = readFile(file);
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*written, packJSON(g));
     EXPECT_FALSE(g.Dump("no-such-dir/dump.json"));
 }
 

@@ -95,7 +95,9 @@ using OutputFiles = TempDir;
 TEST_F(OutputFiles, ReplacedWholeWithMode0640OrLeftAlone) {
     put("week.json", "old");
     ASSERT_TRUE(files::replaceFile(path("week.json"), "new"));
-    EXPECT_EQ(readFile(path("week.json")), "new");
+    const auto replaced = readFile(path("week.json"));
+    ASSERT_TRUE(replaced) << replaced.error();
+    EXPECT_EQ(*replaced, "new");
     struct stat st {};
     ASSERT_EQ(::stat(path("week.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
