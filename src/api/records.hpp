@@ -149,7 +149,6 @@ struct Teacher {
 };
 BOOST_DESCRIBE_STRUCT(Teacher, (), (ID, Name, IDClassroom, Surname, Patronymic))
 
-// One entry of the access-token list (tokens.json); not a table.
 // When a teacher cannot teach: the JSON text of the availability routes.
 struct Teacheravailability {
     std::uint64_t ID = 0;
@@ -158,6 +157,7 @@ struct Teacheravailability {
 };
 BOOST_DESCRIBE_STRUCT(Teacheravailability, (), (ID, IDTeacher, Unavailable))
 
+// One entry of the access-token list (tokens.json); not a table.
 struct token {
     std::string Name;
     std::string Token;

@@ -4,10 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <boost/describe/members.hpp>
 #include <boost/json.hpp>
+#include <boost/mp11/algorithm.hpp>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "api/management.hpp"
 #include "files/whole_file.hpp"
@@ -34,12 +35,27 @@ using TokenList = text::Result<std::vector<token>>;
 
 TokenList failure(const std::string& reason) { return text::fail<std::vector<token>>("tokens.json: " + reason); }
 
-// The text member `key` of an entry ("" when missing or null); nothing when it is no text.
-std::optional<std::string> readText(const boost::json::object& entry, std::string_view key) {
+// The text member `key` of an entry ("" when missing or null), or why it is not one.
+text::Result<std::string> readText(const boost::json::object& entry, std::string_view key) {
     const auto* value = member(entry, key);
-    if (value == nullptr || value->is_null()) return std::string();
-    if (!value->is_string()) return std::nullopt;
-    return std::string(value->as_string());
+    // Both sides of this result are texts, so the value is named explicitly.
+    if (value == nullptr || value->is_null()) return {boost::system::in_place_value, std::string()};
+    if (!value->is_string()) return text::fail<std::string>("member \"" + std::string(key) + "\" is not a text");
+    return {boost::system::in_place_value, std::string(value->as_string())};
+}
+
+// One entry, its members found by the names of token's described fields.
+text::Result<token> readEntry(const boost::json::object& item) {
+    token entry;
+    std::string wrong;
+    boost::mp11::mp_for_each<boost::describe::describe_members<token, boost::describe::mod_public>>([&](auto field) {
+        if (!wrong.empty()) return;
+        auto value = readText(item, field.name);
+        if (value) entry.*field.pointer = std::move(*value);
+        else wrong = value.error();
+    });
+    if (!wrong.empty()) return text::fail<token>(std::move(wrong));
+    return entry;
 }
 
 TokenList parseTokens(std::string_view text) {
@@ -52,22 +68,14 @@ TokenList parseTokens(std::string_view text) {
     std::size_t index = 0;
     for (const auto& item : doc.as_array()) {
         ++index;
-        token entry;
         if (item.is_null()) {
-            list.push_back(entry);
+            list.emplace_back();
             continue;
         }
         if (!item.is_object()) return failure("entry " + std::to_string(index) + " is not an object");
-        for (const auto& [key, out] : {std::pair<std::string_view, std::string*>{"Name", &entry.Name},
-                                       {"Token", &entry.Token}}) {
-            auto text = readText(item.as_object(), key);
-            if (!text) {
-                return failure("entry " + std::to_string(index) + ": member \"" + std::string(key) +
-                               "\" is not a text");
-            }
-            *out = std::move(*text);
-        }
-        list.push_back(std::move(entry));
+        auto entry = readEntry(item.as_object());
+        if (!entry) return failure("entry " + std::to_string(index) + ": " + entry.error());
+        list.push_back(std::move(*entry));
     }
     return list;
 }
