@@ -1,3 +1,5 @@
+// Written by hand, not through Boost.JSON: the day, week and dump bytes are
+// described exactly (member order, null for an empty day, the dump's indentation).
 #include "schedule/json_form.hpp"
 
 #include <algorithm>
