@@ -1,5 +1,5 @@
 // The week service's generation and its JSON, written by hand around the week
-// writer of json_form.cpp so the members keep their described order.
+// writer of json_form.cpp so the members keep one fixed order.
 #include "schedule/week_service.hpp"
 
 #include "schedule/complete.hpp"
