@@ -9,31 +9,24 @@ namespace schedule::decode {
 
 bool keyIs(std::string_view key, std::string_view name) { return ascii::equalsIgnoreCase(key, name); }
 
-bool text(const boost::json::value& v, std::string& out) {
-    if (v.is_null()) return true;
-    if (!v.is_string()) return false;
-    out.assign(v.get_string().data(), v.get_string().size());
-    return true;
+Result<std::string> text(const boost::json::value& v, std::string kept) {
+    // Both sides of this result are texts, so the value is named explicitly.
+    if (v.is_null()) return {boost::system::in_place_value, std::move(kept)};
+    if (!v.is_string()) return fail<std::string>("want a text");
+    return {boost::system::in_place_value, std::string(v.get_string().data(), v.get_string().size())};
 }
 
-bool count(const boost::json::value& v, std::uint64_t& out) {
-    if (v.is_null()) return true;
-    if (v.is_uint64()) {
-        out = v.get_uint64();
-        return true;
-    }
-    if (v.is_int64() && v.get_int64() >= 0) {
-        out = static_cast<std::uint64_t>(v.get_int64());
-        return true;
-    }
-    return false;
+Result<std::uint64_t> count(const boost::json::value& v, std::uint64_t kept) {
+    if (v.is_null()) return kept;
+    if (v.is_uint64()) return v.get_uint64();
+    if (v.is_int64() && v.get_int64() >= 0) return static_cast<std::uint64_t>(v.get_int64());
+    return fail<std::uint64_t>("want a whole number from 0 to 18446744073709551615");
 }
 
-bool boolean(const boost::json::value& v, bool& out) {
-    if (v.is_null()) return true;
-    if (!v.is_bool()) return false;
-    out = v.get_bool();
-    return true;
+Result<bool> boolean(const boost::json::value& v, bool kept) {
+    if (v.is_null()) return kept;
+    if (!v.is_bool()) return fail<bool>("want true or false");
+    return v.get_bool();
 }
 
 Result<boost::json::value> parse(std::string_view text) {

@@ -15,73 +15,80 @@ namespace schedule {
 namespace json = boost::json;
 namespace {
 
-// A JSON list into `out`, each item read by `readItem`; null leaves `out` as it is.
+// A JSON list, each item read by `readItem(item)`; null gives `kept`. A failure
+// names the item (counted from 1).
 template <class T, class ReadItem>
-bool readList(const json::value& list, std::vector<T>& out, ReadItem readItem) {
-    if (list.is_null()) return true;
-    if (!list.is_array()) return false;
-    const auto& items = list.get_array();
-    out.assign(items.size(), T{});
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!readItem(items[i], out[i])) return false;
+Result<std::vector<T>> readList(const json::value& list, std::vector<T> kept, ReadItem readItem) {
+    if (list.is_null()) return kept;
+    if (!list.is_array()) return fail<std::vector<T>>("want a list");
+    std::vector<T> out;
+    out.reserve(list.get_array().size());
+    for (const json::value& item : list.get_array()) {
+        auto read = readItem(item);
+        if (!read) return fail<std::vector<T>>("item " + std::to_string(out.size() + 1) + ": " + read.error());
+        out.push_back(std::move(*read));
     }
-    return true;
+    return out;
 }
 
-// An object's members, each handed to `readMember(key, value)`; null reads as nothing.
-template <class ReadMember>
-bool readObject(const json::value& v, ReadMember readMember) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
+// An object's members, each handed to `readMember(key, value)` to set a field of
+// `record`; null gives `record` as it is. A failure names the member.
+template <class T, class ReadMember>
+Result<T> readObject(const json::value& v, T record, ReadMember readMember) {
+    if (v.is_null()) return record;
+    if (!v.is_object()) return fail<T>("want an object");
     for (const auto& m : v.get_object()) {
-        if (!readMember(std::string_view(m.key()), m.value())) return false;
+        const std::string_view key = m.key();
+        if (auto read = readMember(record, key, m.value()); !read)
+            return fail<T>(std::string(key) + ": " + read.error());
     }
-    return true;
+    return record;
 }
 
-bool readLessons(const json::value& v, LessonsJSON& out) {
-    return readObject(v, [&](std::string_view key, const json::value& value) {
-        if (decode::keyIs(key, "theory")) return decode::count(value, out.Theory);
-        if (decode::keyIs(key, "practice")) return decode::count(value, out.Practice);
-        if (decode::keyIs(key, "week")) return decode::count(value, out.Week);
-        return true;
+Result<LessonsJSON> readLessons(const json::value& v, LessonsJSON kept) {
+    return readObject(v, kept, [](LessonsJSON& out, std::string_view key, const json::value& value) -> Result<void> {
+        if (decode::keyIs(key, "theory")) return decode::set(out.Theory, decode::count(value, out.Theory));
+        if (decode::keyIs(key, "practice")) return decode::set(out.Practice, decode::count(value, out.Practice));
+        if (decode::keyIs(key, "week")) return decode::set(out.Week, decode::count(value, out.Week));
+        return {};
     });
 }
 
-bool readSubject(const json::value& v, SubjectJSON& out) {
-    return readObject(v, [&](std::string_view key, const json::value& value) {
-        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
-        if (decode::keyIs(key, "teacher")) return decode::text(value, out.Teacher);
-        if (decode::keyIs(key, "is_computer")) return decode::boolean(value, out.IsComputer);
-        if (decode::keyIs(key, "lessons")) return readLessons(value, out.Lessons);
-        return true;
+Result<SubjectJSON> readSubject(const json::value& v) {
+    return readObject(v, SubjectJSON{}, [](SubjectJSON& out, std::string_view key, const json::value& value) -> Result<void> {
+        if (decode::keyIs(key, "name")) return decode::set(out.Name, decode::text(value, out.Name));
+        if (decode::keyIs(key, "teacher")) return decode::set(out.Teacher, decode::text(value, out.Teacher));
+        if (decode::keyIs(key, "is_computer")) return decode::set(out.IsComputer, decode::boolean(value, out.IsComputer));
+        if (decode::keyIs(key, "lessons")) return decode::set(out.Lessons, readLessons(value, out.Lessons));
+        return {};
     });
 }
 
-bool readGroup(const json::value& v, GroupJSON& out) {
-    return readObject(v, [&](std::string_view key, const json::value& value) {
-        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
-        if (decode::keyIs(key, "quantity")) return decode::count(value, out.Quantity);
-        if (decode::keyIs(key, "subjects")) return readList(value, out.Subjects, readSubject);
-        return true;
+Result<GroupJSON> readGroup(const json::value& v) {
+    return readObject(v, GroupJSON{}, [](GroupJSON& out, std::string_view key, const json::value& value) -> Result<void> {
+        if (decode::keyIs(key, "name")) return decode::set(out.Name, decode::text(value, out.Name));
+        if (decode::keyIs(key, "quantity")) return decode::set(out.Quantity, decode::count(value, out.Quantity));
+        if (decode::keyIs(key, "subjects"))
+            return decode::set(out.Subjects, readList(value, out.Subjects, readSubject));
+        return {};
     });
 }
 
-bool readCabinet(const json::value& v, Cabinet& out) {
-    return readObject(v, [&](std::string_view key, const json::value& value) {
-        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
-        if (decode::keyIs(key, "is_computer")) return decode::boolean(value, out.IsComputer);
-        return true;
+Result<Cabinet> readCabinet(const json::value& v) {
+    return readObject(v, Cabinet{}, [](Cabinet& out, std::string_view key, const json::value& value) -> Result<void> {
+        if (decode::keyIs(key, "name")) return decode::set(out.Name, decode::text(value, out.Name));
+        if (decode::keyIs(key, "is_computer")) return decode::set(out.IsComputer, decode::boolean(value, out.IsComputer));
+        return {};
     });
 }
 
 }  // namespace
 
-bool decode::teacher(const json::value& v, Teacher& out) {
-    return readObject(v, [&](std::string_view key, const json::value& value) {
-        if (decode::keyIs(key, "name")) return decode::text(value, out.Name);
-        if (decode::keyIs(key, "cabinets")) return readList(value, out.Cabinets, readCabinet);
-        return true;
+Result<Teacher> decode::teacher(const json::value& v, Teacher kept) {
+    return readObject(v, std::move(kept), [](Teacher& out, std::string_view key, const json::value& value) -> Result<void> {
+        if (decode::keyIs(key, "name")) return decode::set(out.Name, decode::text(value, out.Name));
+        if (decode::keyIs(key, "cabinets")) return decode::set(out.Cabinets, readList(value, out.Cabinets, readCabinet));
+        return {};
     });
 }
 
@@ -103,10 +110,10 @@ Result<GroupMap> decodeGroups(std::string_view text) {
     GroupMap groups;
     if (doc->is_null()) return groups;
     if (!doc->is_array()) return fail<GroupMap>("not a list of groups");
-    std::vector<GroupJSON> entries;
-    if (!readList(*doc, entries, readGroup)) return fail<GroupMap>("a group has a value of the wrong kind");
+    auto entries = readList(*doc, std::vector<GroupJSON>{}, readGroup);
+    if (!entries) return fail<GroupMap>("list of groups, " + entries.error());
 
-    for (const GroupJSON& e : entries) {
+    for (const GroupJSON& e : *entries) {
         // A later entry of the same name replaces the earlier group.
         Group& g = groups[e.Name];
         g = Group{e.Name, e.Quantity, {}};
@@ -129,10 +136,9 @@ Result<TeacherMap> decodeTeachers(std::string_view text) {
     TeacherMap teachers;
     if (doc->is_null()) return teachers;
     if (!doc->is_array()) return fail<TeacherMap>("not a list of teachers");
-    std::vector<Teacher> entries;
-    if (!readList(*doc, entries, decode::teacher))
-        return fail<TeacherMap>("a teacher has a value of the wrong kind");
-    for (Teacher& t : entries) teachers[t.Name] = std::move(t);
+    auto entries = readList(*doc, std::vector<Teacher>{}, [](const json::value& v) { return decode::teacher(v); });
+    if (!entries) return fail<TeacherMap>("list of teachers, " + entries.error());
+    for (Teacher& t : *entries) teachers[t.Name] = std::move(t);
     return teachers;
 }
 

@@ -138,116 +138,130 @@ void packReservations(Indented& w, const ReservationMap& m) {
 namespace bj = boost::json;
 using decode::keyIs;
 
-bool unpackSubgroup(const bj::value& v, Subgroup& s) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
+// Each unpacker fills its record from an object; null leaves the record as it is,
+// and a failure names the member that holds a value of the wrong kind.
+Result<void> unpackSubgroup(const bj::value& v, Subgroup& s) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
     for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (keyIs(m.key(), "A")) ok = decode::count(m.value(), s.A);
-        else if (keyIs(m.key(), "B")) ok = decode::count(m.value(), s.B);
-        if (!ok) return false;
+        Result<void> ok;
+        if (keyIs(m.key(), "A")) ok = decode::set(s.A, decode::count(m.value(), s.A));
+        else if (keyIs(m.key(), "B")) ok = decode::set(s.B, decode::count(m.value(), s.B));
+        if (!ok) return fail(std::string(m.key()) + ": " + ok.error());
     }
-    return true;
+    return {};
 }
 
-bool unpackSubject(const bj::value& v, Subject& s) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
+Result<void> unpackSubject(const bj::value& v, Subject& s) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
     for (const auto& m : v.get_object()) {
         std::string_view k = m.key();
         const bj::value& x = m.value();
-        bool ok = true;
-        if (keyIs(k, "Name")) ok = decode::text(x, s.Name);
-        else if (keyIs(k, "Teacher")) ok = decode::text(x, s.Teacher);
-        else if (keyIs(k, "Teacher2")) ok = decode::text(x, s.Teacher2);
-        else if (keyIs(k, "IsComputer")) ok = decode::boolean(x, s.IsComputer);
-        else if (keyIs(k, "SaveWeek")) ok = decode::count(x, s.SaveWeek);
-        else if (keyIs(k, "Theory")) ok = decode::count(x, s.Theory);
+        Result<void> ok;
+        if (keyIs(k, "Name")) ok = decode::set(s.Name, decode::text(x, s.Name));
+        else if (keyIs(k, "Teacher")) ok = decode::set(s.Teacher, decode::text(x, s.Teacher));
+        else if (keyIs(k, "Teacher2")) ok = decode::set(s.Teacher2, decode::text(x, s.Teacher2));
+        else if (keyIs(k, "IsComputer")) ok = decode::set(s.IsComputer, decode::boolean(x, s.IsComputer));
+        else if (keyIs(k, "SaveWeek")) ok = decode::set(s.SaveWeek, decode::count(x, s.SaveWeek));
+        else if (keyIs(k, "Theory")) ok = decode::set(s.Theory, decode::count(x, s.Theory));
         else if (keyIs(k, "Practice")) ok = unpackSubgroup(x, s.Practice);
         else if (keyIs(k, "WeekLessons")) ok = unpackSubgroup(x, s.WeekLessons);
-        if (!ok) return false;
+        if (!ok) return fail(std::string(k) + ": " + ok.error());
     }
-    return true;
+    return {};
 }
 
-bool unpackGroup(const bj::value& v, Group& g) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
+// An object of records by name, each unpacked by `unpackOne(value, record)`;
+// null adds nothing.
+template <class Map, class UnpackOne>
+Result<void> unpackByName(const bj::value& v, Map& out, UnpackOne unpackOne) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
+    for (const auto& e : v.get_object())
+        if (auto ok = unpackOne(e.value(), out[std::string(e.key())]); !ok)
+            return fail(std::string(e.key()) + ": " + ok.error());
+    return {};
+}
+
+Result<void> unpackGroup(const bj::value& v, Group& g) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
     for (const auto& m : v.get_object()) {
-        bool ok = true;
-        if (keyIs(m.key(), "Name")) {
-            ok = decode::text(m.value(), g.Name);
-        } else if (keyIs(m.key(), "Quantity")) {
-            ok = decode::count(m.value(), g.Quantity);
-        } else if (keyIs(m.key(), "Subjects")) {
-            if (m.value().is_null()) continue;
-            if (!m.value().is_object()) return false;
-            for (const auto& s : m.value().get_object())
-                if (!unpackSubject(s.value(), g.Subjects[std::string(s.key())])) return false;
-        }
-        if (!ok) return false;
+        Result<void> ok;
+        if (keyIs(m.key(), "Name")) ok = decode::set(g.Name, decode::text(m.value(), g.Name));
+        else if (keyIs(m.key(), "Quantity")) ok = decode::set(g.Quantity, decode::count(m.value(), g.Quantity));
+        else if (keyIs(m.key(), "Subjects")) ok = unpackByName(m.value(), g.Subjects, unpackSubject);
+        if (!ok) return fail(std::string(m.key()) + ": " + ok.error());
     }
-    return true;
+    return {};
 }
 
-bool unpackReservations(const bj::value& v, ReservationMap& out) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
-    for (const auto& e : v.get_object()) {
-        ReservationList& list = out[std::string(e.key())];
-        if (e.value().is_null()) continue;
-        if (!e.value().is_array()) return false;
-        const auto& a = e.value().get_array();
+Result<void> unpackReservations(const bj::value& v, ReservationMap& out) {
+    return unpackByName(v, out, [](const bj::value& x, ReservationList& list) -> Result<void> {
+        if (x.is_null()) return {};
+        if (!x.is_array()) return fail("want a list");
+        const auto& a = x.get_array();
         for (std::size_t i = 0; i < a.size(); ++i) {
-            bool b = false;
-            if (!decode::boolean(a[i], b)) return false;
-            if (i < list.size()) list[i] = b;
+            const auto b = decode::boolean(a[i]);
+            if (!b) return fail("item " + std::to_string(i + 1) + ": " + b.error());
+            if (i < list.size()) list[i] = *b;
         }
-    }
-    return true;
+        return {};
+    });
 }
 
-bool unpackGenerator(const bj::value& v, Generator& g) {
-    if (v.is_null()) return true;
-    if (!v.is_object()) return false;
+Result<void> unpackTeacher(const bj::value& v, Teacher& t) { return decode::set(t, decode::teacher(v, t)); }
+
+Result<void> unpackBlocked(const bj::value& v, bool& b) { return decode::set(b, decode::boolean(v, b)); }
+
+Result<void> unpackReserved(const bj::value& v, Reserved& r) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
+    for (const auto& e : v.get_object()) {
+        Result<void> ok;
+        if (keyIs(e.key(), "Teachers")) ok = unpackReservations(e.value(), r.Teachers);
+        else if (keyIs(e.key(), "Cabinets")) ok = unpackReservations(e.value(), r.Cabinets);
+        if (!ok) return fail(std::string(e.key()) + ": " + ok.error());
+    }
+    return {};
+}
+
+Result<void> unpackDay(const bj::value& v, DayType& d) {
+    const auto day = decode::count(v, index(d));
+    if (!day) return fail(day.error());
+    if (*day > 255) return fail("want a day from 0 to 255");
+    d = static_cast<DayType>(*day);
+    return {};
+}
+
+Result<void> unpackGenerator(const bj::value& v, Generator& g) {
+    if (v.is_null()) return {};
+    if (!v.is_object()) return fail("want an object");
     for (const auto& m : v.get_object()) {
         std::string_view k = m.key();
         const bj::value& x = m.value();
+        Result<void> ok;
         if (keyIs(k, "Day")) {
-            std::uint64_t day = index(g.Day);
-            if (!decode::count(x, day) || day > 255) return false;
-            g.Day = static_cast<DayType>(day);
+            ok = unpackDay(x, g.Day);
         } else if (keyIs(k, "Debug")) {
-            if (!decode::boolean(x, g.Debug)) return false;
+            ok = decode::set(g.Debug, decode::boolean(x, g.Debug));
         } else if (keyIs(k, "Groups")) {
             if (x.is_null()) continue;
-            if (!x.is_object()) return false;
-            if (!g.Groups) g.Groups.emplace();
-            for (const auto& e : x.get_object())
-                if (!unpackGroup(e.value(), (*g.Groups)[std::string(e.key())])) return false;
+            if (x.is_object() && !g.Groups) g.Groups.emplace();
+            ok = g.Groups ? unpackByName(x, *g.Groups, unpackGroup) : fail("want an object");
         } else if (keyIs(k, "Teachers")) {
             if (x.is_null()) continue;
-            if (!x.is_object()) return false;
-            if (!g.Teachers) g.Teachers.emplace();
-            for (const auto& e : x.get_object())
-                if (!decode::teacher(e.value(), (*g.Teachers)[std::string(e.key())])) return false;
+            if (x.is_object() && !g.Teachers) g.Teachers.emplace();
+            ok = g.Teachers ? unpackByName(x, *g.Teachers, unpackTeacher) : fail("want an object");
         } else if (keyIs(k, "Blocked")) {
-            if (x.is_null()) continue;
-            if (!x.is_object()) return false;
-            for (const auto& e : x.get_object())
-                if (!decode::boolean(e.value(), g.Blocked[std::string(e.key())])) return false;
+            ok = unpackByName(x, g.Blocked, unpackBlocked);
         } else if (keyIs(k, "Reserved")) {
-            if (x.is_null()) continue;
-            if (!x.is_object()) return false;
-            for (const auto& e : x.get_object()) {
-                bool ok = true;
-                if (keyIs(e.key(), "Teachers")) ok = unpackReservations(e.value(), g.Reserved.Teachers);
-                else if (keyIs(e.key(), "Cabinets")) ok = unpackReservations(e.value(), g.Reserved.Cabinets);
-                if (!ok) return false;
-            }
+            ok = unpackReserved(x, g.Reserved);
         }
+        if (!ok) return fail(std::string(k) + ": " + ok.error());
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -345,7 +359,7 @@ Result<Generator> unpackJSON(std::string_view bytes) {
     const auto doc = decode::parse(bytes);
     if (!doc) return fail<Generator>(doc.error());
     Generator g;
-    if (!unpackGenerator(*doc, g)) return fail<Generator>("not a generator dump: a value of the wrong kind");
+    if (auto ok = unpackGenerator(*doc, g); !ok) return fail<Generator>("not a generator dump: " + ok.error());
     return g;
 }
 

@@ -148,7 +148,7 @@ TEST(InputFiles, FailureNamesTheFileAndTheReason) {
         {"missing", dir + "tt_no_groups.json", nullptr, {"open ", "tt_no_groups.json"}},
         {"malformed", dir + "tt_bad_groups.json", "[{", {"tt_bad_groups.json: ", "not valid JSON"}},
         {"an object", dir + "tt_object_groups.json", R"({"name":"G"})", {"tt_object_groups.json: ", "not a list of groups"}},
-        {"wrong kind", dir + "tt_kind_groups.json", R"([{"quantity":"20"}])", {"tt_kind_groups.json: ", "wrong kind"}},
+        {"wrong kind", dir + "tt_kind_groups.json", R"([{"quantity":"20"}])", {"tt_kind_groups.json: ", "item 1: quantity: want a whole number"}},
     };
     for (const Case& c : cases) {
         if (c.content) ASSERT_TRUE(writeFile(c.file, c.content)) << c.name;
@@ -157,6 +157,9 @@ TEST(InputFiles, FailureNamesTheFileAndTheReason) {
         for (const std::string& part : c.said)
             EXPECT_NE(groups.error().find(part), std::string::npos) << c.name << ": " << groups.error();
     }
+    const auto nested = decodeGroups(R"([{"name":"G"},{"subjects":[{"lessons":{"week":-1}}]}])");
+    ASSERT_FALSE(nested);
+    EXPECT_EQ(nested.error(), "list of groups, item 2: subjects: item 1: lessons: week: want a whole number from 0 to 18446744073709551615");
     ASSERT_TRUE(writeFile(dir + "tt_list_teachers.json", "{}"));
     const auto teachers = ReadTeachers(dir + "tt_list_teachers.json");
     ASSERT_FALSE(teachers);

@@ -136,4 +136,27 @@ TEST(Dump, WritesTheFile) {
     EXPECT_FALSE(g.Dump("no-such-dir/dump.json"));
 }
 
+// A dump that cannot be read says where the wrong value stands.
+TEST(Dump, RejectedDumpNamesTheMember) {
+    struct Case {
+        const char* dump;
+        const char* said;
+    } cases[] = {
+        {"[", "not valid JSON"},
+        {"[]", "not a generator dump: want an object"},
+        {R"({"Day":256})", "Day: want a day from 0 to 255"},
+        {R"({"Debug":1})", "Debug: want true or false"},
+        {R"({"Groups":{"G":{"Subjects":{"S":{"Practice":{"A":-1}}}}}})",
+         "Groups: G: Subjects: S: Practice: A: want a whole number"},
+        {R"({"Teachers":{"T":{"Cabinets":[{"Name":1}]}}})", "Teachers: T: Cabinets: item 1: Name: want a text"},
+        {R"({"Reserved":{"Teachers":{"T":[true,"x"]}}})", "Reserved: Teachers: T: item 2: want true or false"},
+        {R"({"Blocked":[]})", "Blocked: want an object"},
+    };
+    for (const Case& c : cases) {
+        const auto unpacked = unpackJSON(c.dump);
+        ASSERT_FALSE(unpacked) << c.dump;
+        EXPECT_NE(unpacked.error().find(c.said), std::string::npos) << c.dump << " gave " << unpacked.error();
+    }
+}
+
 }  // namespace
