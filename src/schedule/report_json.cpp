@@ -1,4 +1,5 @@
-// The report's JSON form: one compact object, members in a fixed order.
+// The report's JSON form: one compact object, members in a fixed order. Written
+// by hand: fractions keep three decimals and some keys differ from field names.
 #include <cstdio>
 
 #include "json/escape.hpp"
