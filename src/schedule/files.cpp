@@ -31,7 +31,7 @@ Result<std::vector<T>> readList(const json::value& list, std::vector<T> kept, Re
     return out;
 }
 
-// An object's members, each handed to `readMember(key, value)` to set a field of
+// An object's members, each handed to `readMember(record, key, value)` to set a field of
 // `record`; null gives `record` as it is. A failure names the member.
 template <class T, class ReadMember>
 Result<T> readObject(const json::value& v, T record, ReadMember readMember) {
