@@ -7,17 +7,20 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "api/access.hpp"
 #include "api/database_repository.hpp"
 #include "api/management.hpp"
 #include "api/route.hpp"
+#include "api/week.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/connection_settings.hpp"
 #include "settings/database_limits.hpp"
 #include "settings/schema_version.hpp"
 #include "settings/settings.hpp"
+#include "settings/whole_number.hpp"
 #include "webPage.hpp"
 
 namespace {
@@ -85,6 +88,12 @@ int main(int argc, char** argv) {
     serverOptions.writeTimeout = connections->writeTimeout;
     serverOptions.maxConnections = connections->maxConnections;
     http::raiseOpenFileLimit();
+    const auto generationQueue = settings::wholeNumberSetting(
+        "TIMETABLE_GENERATION_QUEUE", std::max(1u, std::thread::hardware_concurrency()), 1000);
+    if (!generationQueue) {
+        return refuseStart("TIMETABLE_GENERATION_QUEUE: the queue must be a whole number from 1 to 1000");
+    }
+    api::setGenerationQueue(*generationQueue);
 
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.

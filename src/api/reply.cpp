@@ -42,35 +42,36 @@ ApiError refusal(std::string_view text, Report report, std::string detail) {
 
 ApiError databaseError() { return refusal(texts::DATABASE); }
 
+namespace {
+
+// Each kind's status and the header it adds before the JSON type; a refusal keeps
+// status 200 and the route's own content type.
+struct KindReply {
+    int status;
+    http::Header extra;
+};
+
+KindReply kindReply(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::REFUSED: return {0, {}};
+        case ErrorKind::BAD_PARAMETER: return {400, {}};
+        case ErrorKind::FAILED: return {500, {}};
+        case ErrorKind::UNAUTHORIZED: return {401, {"WWW-Authenticate", "Bearer"}};
+        case ErrorKind::NOT_FOUND: return {404, {}};
+        case ErrorKind::BUSY: return {503, {"Retry-After", "2"}};
+    }
+    return {500, {}};
+}
+
+}  // namespace
+
 Reply replyOf(const ApiError& error) {
     Reply reply;
     reply.body = memberText("Error", error.text);
-    switch (error.kind) {
-        case ErrorKind::REFUSED:
-            break;
-        case ErrorKind::BAD_PARAMETER:
-            reply.status = 400;
-            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
-            break;
-        case ErrorKind::FAILED:
-            reply.status = 500;
-            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
-            break;
-        case ErrorKind::UNAUTHORIZED:
-            reply.status = 401;
-            reply.headers.push_back({"WWW-Authenticate", "Bearer"});
-            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
-            break;
-        case ErrorKind::NOT_FOUND:
-            reply.status = 404;
-            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
-            break;
-        case ErrorKind::BUSY:
-            reply.status = 503;
-            reply.headers.push_back({"Retry-After", "2"});
-            reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
-            break;
-    }
+    KindReply kind = kindReply(error.kind);
+    reply.status = kind.status;
+    if (!kind.extra.name.empty()) reply.headers.push_back(std::move(kind.extra));
+    if (kind.status != 0) reply.headers.push_back({"Content-Type", std::string(JSON_TYPE)});
     return reply;
 }
 

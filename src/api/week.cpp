@@ -25,9 +25,12 @@ using WeekResult = boost::system::result<KeptWeek, ApiError>;
 constexpr int GENERATION_NICENESS = 10;
 constexpr std::size_t RECENT_WEEKS = 16;
 
+std::size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::size_t generationQueue = 0;  // 0: one per core
+
 jobs::BoundedPool& generationPool() {
-    static jobs::BoundedPool pool(std::max(1u, std::thread::hardware_concurrency()),
-                                  std::max(1u, std::thread::hardware_concurrency()), GENERATION_NICENESS);
+    static jobs::BoundedPool pool(cores(), generationQueue == 0 ? cores() : generationQueue, GENERATION_NICENESS);
     return pool;
 }
 
@@ -75,6 +78,8 @@ WeekResult generate(const Call& c) {
 }
 
 }  // namespace
+
+void setGenerationQueue(std::size_t length) { generationQueue = length; }
 
 boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r) {
     WeekRequest request;

@@ -36,6 +36,10 @@ struct WeekRequest {
 // The parameters of the query; a missing seed is drawn.
 boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r);
 
+// How many generations may wait for a free generator (TIMETABLE_GENERATION_QUEUE;
+// default one per core). Set once at start-up, before the first request.
+void setGenerationQueue(std::size_t length);
+
 Outcome GetWeek(const Call& c);
 Outcome GetWeekWorkbook(const Call& c);
 

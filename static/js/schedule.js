@@ -272,6 +272,20 @@ function refusal(status, text) {
   return `Неделя не составлена: сервер ответил ${status}${text ? ` (${text})` : ''}`;
 }
 
+// The service answers 503 with Retry-After while every generator is at work:
+// ask again after the wait it names, for up to a minute, saying so.
+const BUSY_WAIT_LIMIT_MS = 60000;
+async function askWhileBusy(url) {
+  const started = Date.now();
+  for (;;) {
+    const response = await fetch(url, { headers: { Accept: 'application/json' } });
+    if (response.status !== 503 || Date.now() - started > BUSY_WAIT_LIMIT_MS) return response;
+    const seconds = Math.min(Math.max(Number(response.headers.get('Retry-After')) || 2, 1), 10);
+    status.textContent = `Сервер занят составлением других расписаний, повторяю через ${seconds} с…`;
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  }
+}
+
 // Asks for a week; withSeed is the seed to replay, or '' for a new one.
 async function load(withSeed) {
   if (busy) return;
@@ -285,7 +299,7 @@ async function load(withSeed) {
   try {
     let reply;
     try {
-      const response = await fetch(`/api/schedule/week?${new URLSearchParams(params)}`, { headers: { Accept: 'application/json' } });
+      const response = await askWhileBusy(`/api/schedule/week?${new URLSearchParams(params)}`);
       reply = await response.json();
       if (!response.ok || typeof reply.Error === 'string') throw new Error(refusal(response.status, reply.Error));
     } catch (e) {

@@ -136,7 +136,9 @@ export async function startStack() {
     stack.base = `http://127.0.0.1:${stack.port}`;
     stack.consolePath = path.join(root, 'console.txt');
     const out = fs.openSync(stack.consolePath, 'w');
-    const env = { ...process.env, TIMETABLE_DSN: dsn };
+    // Pages that leave while their week is being made leave its generation
+    // running; a long queue keeps later tests from the busy reply.
+    const env = { ...process.env, TIMETABLE_DSN: dsn, TIMETABLE_GENERATION_QUEUE: '64' };
     delete env.TIMETABLE_BOARD_URL;
     stack.child = spawn(SERVER, [String(stack.port)], { cwd: stack.workdir, env, stdio: ['ignore', out, out] });
     stack.child.on('error', (e) => { stack.child.startError = e; });

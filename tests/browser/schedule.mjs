@@ -20,7 +20,7 @@ function lessonsOf(week) {
 async function generate(page) {
   await page.selectOption('#source', 'files');
   await page.locator('#generate:enabled').waitFor();
-  const replied = page.waitForResponse((r) => r.url().includes('/api/schedule/week?'));
+  const replied = page.waitForResponse((r) => r.url().includes('/api/schedule/week?') && r.status() !== 503);
   await page.click('#generate');
   const { Week: week } = JSON.parse(await (await replied).text());
   await page.locator('#week-status', { hasText: 'Сформировано' }).waitFor();

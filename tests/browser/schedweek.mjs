@@ -4,7 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-const weekReply = (page) => page.waitForResponse((r) => r.url().includes('/api/schedule/week?'))
+const weekReply = (page) => page.waitForResponse((r) => r.url().includes('/api/schedule/week?') && r.status() !== 503)
   .then(async (r) => ({ url: new URL(r.url()), body: JSON.parse(await r.text()) }));
 
 // The input files as the source; a shown week is made again from them, so wait for it.

@@ -5,7 +5,8 @@
 import { describe, test, before } from 'node:test';
 import assert from 'node:assert/strict';
 
-const weekReply = (page) => page.waitForResponse((r) => r.url().includes('/api/schedule/week?'))
+// A busy service's 503 is asked again by the page: wait for the week itself.
+const weekReply = (page) => page.waitForResponse((r) => r.url().includes('/api/schedule/week?') && r.status() !== 503)
   .then(async (r) => ({ url: new URL(r.url()), body: JSON.parse(await r.text()) }));
 
 // Every `day/slot/group` of a week that holds a lesson.

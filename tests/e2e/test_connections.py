@@ -78,13 +78,14 @@ def wait_for_record(svc, s, limit=20):
     return records_about(svc, s)
 
 
-def slow_headers(svc):
+def trickle(svc, start, byte):
+    """Sends `start`, then a byte every 0.2 s: never done within a 1 s deadline."""
     s = connect(svc)
-    s.sendall(b"GET /plan/ HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+    s.sendall(start)
     s.settimeout(0.2)
-    for _ in range(100):  # a byte every 0.2 s: never done within the header deadline
+    for _ in range(100):
         try:
-            s.sendall(b"a")
+            s.sendall(byte)
             if s.recv(65536) == b"":
                 return s, b""
         except socket.timeout:
@@ -92,22 +93,16 @@ def slow_headers(svc):
         except (BrokenPipeError, ConnectionResetError):
             return s, b""
     return s, None
+
+
+def slow_headers(svc):
+    return trickle(svc, b"GET /plan/ HTTP/1.1\r\nHost: x\r\nX-Slow: ", b"a")
 
 
 def slow_body(svc):
-    s = connect(svc)
-    s.sendall(b"POST /api/teacher/ HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{")
-    s.settimeout(0.2)
-    for _ in range(100):  # a byte every 0.2 s: never done within the body deadline
-        try:
-            s.sendall(b" ")
-            if s.recv(65536) == b"":
-                return s, b""
-        except socket.timeout:
-            continue
-        except (BrokenPipeError, ConnectionResetError):
-            return s, b""
-    return s, None
+    return trickle(svc, b"POST /api/teacher/ HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{", b" ")
+
+
 
 
 def silent_connection(svc):

@@ -87,13 +87,19 @@ def test_a_teacher_and_subject_added_over_the_api_reach_the_next_week(svc, demo_
     assert not [line for line in from_files["Report"]["Lines"] if line["Subject"] == "Астроном"]
 
 
-def test_the_workbook_is_a_download_of_the_same_week(svc):
-    reply = svc.get("/api/schedule/workbook?mode=complete&seed=11", timeout=120)
+@pytest.mark.parametrize("weeks,sheets", [
+    ("&weeks=1", 7),  # six working days and the report
+    ("", 13),         # the complete mode from the database: each day odd and even, and the report
+])
+def test_the_workbook_is_a_download_of_the_same_week(svc, weeks, sheets):
+    reply = svc.get("/api/schedule/workbook?mode=complete&seed=11" + weeks, timeout=120)
     assert reply.status_code == 200
     assert reply.headers["Content-Type"] == "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"
     assert reply.headers["Content-Disposition"] == 'attachment; filename="week-complete-11.xlsx"'
     book = openpyxl.load_workbook(io.BytesIO(reply.content))
-    assert len(book.sheetnames) == 7  # six working days and the report
-    cells = {str(c.value) for sheet in book.worksheets[:6] for row in sheet.iter_rows() for c in row if c.value}
-    placed = {subject for _, subject, _ in lessons(week(svc, "mode=complete&seed=11"))}
+    assert len(book.sheetnames) == sheets
+    if sheets == 13:
+        assert book.sheetnames[:2] == ["Понедельник (нечётная)", "Понедельник (чётная)"]
+    cells = {str(c.value) for sheet in book.worksheets[:sheets - 1] for row in sheet.iter_rows() for c in row if c.value}
+    placed = {subject for _, subject, _ in lessons(week(svc, "mode=complete&seed=11" + weeks))}
     assert placed & cells
