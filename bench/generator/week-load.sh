@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The service under a crowd asking for weeks: CLIENTS connections (default 200) ask
-# for complete two-week timetables of a GROUPS-group college (default 200, written
+# for complete two-week timetables of a COLLEGE_GROUPS-group college (default 200, written
 # by make-college) for DURATION seconds, while 8 other connections read /plan/.
 # Prints /plan/'s latency (p50, p99), the count of weeks and busy replies, and the
 # server's peak resident memory. Prints figures; never fails a run.
@@ -9,7 +9,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
-GROUPS_N=${GROUPS:-200}
+GROUPS_N=${COLLEGE_GROUPS:-200}
 CLIENTS=${CLIENTS:-200}
 DURATION=${DURATION:-20}
 work=$(mktemp -d /tmp/tt-weekload-XXXXXX)
