@@ -33,7 +33,13 @@ async function generateTwoWeeks(page) {
   await page.selectOption('#source', 'db');
   await page.check('#mode-complete');
   await page.locator('#generate:enabled').waitFor();
-  const replied = weekReply(page);
+  // Changing the mode or source asks again for the shown week (with its seed):
+  // wait for the new week itself, asked without a seed.
+  const replied = page.waitForResponse((r) => {
+    const url = new URL(r.url());
+    return url.pathname === '/api/schedule/week' && r.status() !== 503 && !url.searchParams.has('seed') &&
+      url.searchParams.get('mode') === 'complete' && url.searchParams.get('source') === 'db';
+  }).then(async (r) => ({ url: new URL(r.url()), body: JSON.parse(await r.text()) }));
   await page.click('#generate');
   const reply = await replied;
   await page.locator('#week-status', { hasText: `номер ${reply.body.Seed}` }).waitFor();
