@@ -39,6 +39,8 @@ jobs::RecentResults<schedule::GeneratedWeek>& recentWeeks() {
     return weeks;
 }
 
+ApiError busy() { return apiError(ErrorKind::BUSY, "busy: every generator is at work; try again shortly"); }
+
 ApiError badParameter(std::string text) { return apiError(ErrorKind::BAD_PARAMETER, std::move(text)); }
 
 // Drawn seeds stay below 2^32, so that every client reads them back exactly.
@@ -50,6 +52,9 @@ std::uint64_t drawSeed() {
 WeekResult generate(const Call& c) {
     const auto request = readWeekRequest(c.request);
     if (!request) return request.error();
+    // Refused before the input is read: a crowd asking while every generator is
+    // taken costs the request threads nothing but the parameters.
+    if (generationPool().full()) return busy();
     schedule::Result<schedule::WeekInput> input = schedule::WeekInput{};
     if (request->fromDatabase) {
         auto rows = c.repository.generatorRows();
@@ -66,7 +71,7 @@ WeekResult generate(const Call& c) {
     auto job = generationPool().trySubmitTask([input = std::move(*input), request = *request] {
         return schedule::generateWeek(input, request.mode, request.seed, request.weeks);
     });
-    if (!job) return apiError(ErrorKind::BUSY, "busy: every generator is at work; try again shortly");
+    if (!job) return busy();
     KeptWeek week;
     try {
         week = std::make_shared<const schedule::GeneratedWeek>(job->get());

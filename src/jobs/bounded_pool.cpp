@@ -21,6 +21,11 @@ BoundedPool::~BoundedPool() {
     for (auto& t : threads_) t.join();
 }
 
+bool BoundedPool::full() {
+    std::lock_guard lock(mutex_);
+    return stopping_ || queue_.size() + running_ >= threads_.size() + queueLimit_;
+}
+
 bool BoundedPool::trySubmit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);

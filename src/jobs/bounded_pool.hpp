@@ -39,6 +39,9 @@ public:
         return result;
     }
 
+    // Whether a job submitted now would be refused (a hint: the next submit decides).
+    bool full();
+
     std::size_t workers() const { return threads_.size(); }
 
 private:

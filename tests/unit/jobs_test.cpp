@@ -26,11 +26,13 @@ TEST(BoundedPool, RefusesBeyondWorkersAndQueueThenAcceptsAgain) {
     auto queued = pool.trySubmitTask([] { return 2; });
     ASSERT_TRUE(queued);
     bool ranRefused = false;
+    EXPECT_TRUE(pool.full());
     EXPECT_FALSE(pool.trySubmitTask([&] { ranRefused = true; return 3; }));
 
     release.set_value();
     EXPECT_EQ(first->get(), 1);
     EXPECT_EQ(queued->get(), 2);
+    EXPECT_FALSE(pool.full());
     auto again = pool.trySubmitTask([] { return 4; });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->get(), 4);
