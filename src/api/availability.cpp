@@ -16,10 +16,12 @@ constexpr std::string_view SUFFIX = "/availability";
 // The teacher the path names (the remainder is "ID/availability"), or 404.
 boost::system::result<std::int64_t, ApiError> teacherOf(const Call& c) {
     const std::string_view idText = std::string_view(c.remainder).substr(0, c.remainder.size() - SUFFIX.size());
+    const ApiError missing = apiError(ErrorKind::NOT_FOUND, "no teacher " + printablePath(idText));
     const auto id = readId(idText, QUIET_ID);
-    auto teacher = id ? c.repository.table<Teacher>().byKey(*id) : db::Result<Teacher>(Teacher{});
+    if (!id) return missing;
+    auto teacher = c.repository.table<Teacher>().byKey(*id);
     if (!teacher) return apiError(ErrorKind::FAILED, std::string(texts::DATABASE));
-    if (teacher->ID == 0) return apiError(ErrorKind::NOT_FOUND, "no teacher " + printablePath(idText));
+    if (teacher->ID == 0) return missing;
     return *id;
 }
 
