@@ -42,7 +42,6 @@ public:
     // Whether a job submitted now would be refused (a hint: the next submit decides).
     bool full();
 
-    std::size_t workers() const { return threads_.size(); }
 
 private:
     void work(int niceness);
