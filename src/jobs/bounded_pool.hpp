@@ -42,7 +42,6 @@ public:
     // Whether a job submitted now would be refused (a hint: the next submit decides).
     bool full();
 
-
 private:
     void work(int niceness);
 
