@@ -157,6 +157,44 @@ struct Teacheravailability {
 };
 BOOST_DESCRIBE_STRUCT(Teacheravailability, (), (ID, IDTeacher, Unavailable))
 
+// One kept timetable (never changed once stored): where it came from, what it
+// placed, and its weeks, pins and report as JSON texts.
+struct Timetableversion {
+    std::uint64_t ID = 0;
+    std::uint64_t IDParent = 0;  // 0: generated, not edited from another version
+    std::string Created;         // UTC, 2026-09-01T08:30:00Z
+    std::string Author;
+    std::string Note;
+    std::string Mode;    // described | complete
+    std::string Source;  // db | files
+    std::uint64_t Seed = 0;
+    std::uint64_t Weeks = 1;
+    bool Cut = false;
+    std::uint64_t Required = 0;
+    std::uint64_t Placed = 0;
+    std::string Fingerprint;  // of the input it was made from
+    std::string Inputs;       // {"Groups":{name:hash},"Teachers":{name:hash}} of that input
+    std::string Body;         // the weeks (schedule/weeks_json.hpp)
+    std::string Pins;         // [{"Group","Half","Week","Day","Pair"}]
+    std::string Report;
+};
+BOOST_DESCRIBE_STRUCT(Timetableversion, (),
+                      (ID, IDParent, Created, Author, Note, Mode, Source, Seed, Weeks, Cut, Required, Placed,
+                       Fingerprint, Inputs, Body, Pins, Report))
+
+// A version made the college's timetable; the newest row is the one in force.
+struct Timetablepublication {
+    std::uint64_t ID = 0;
+    std::uint64_t IDVersion = 0;
+    std::string PublishedAt;  // UTC, as Created
+    std::string PublishedBy;
+    std::string TermStart;    // the term's first Monday (an odd week), 2026-09-07
+    std::uint64_t TermWeeks = 0;
+    std::string Holidays;     // ["2026-11-04", …]
+};
+BOOST_DESCRIBE_STRUCT(Timetablepublication, (),
+                      (ID, IDVersion, PublishedAt, PublishedBy, TermStart, TermWeeks, Holidays))
+
 // One entry of the access-token list (tokens.json); not a table.
 struct token {
     std::string Name;

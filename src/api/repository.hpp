@@ -34,7 +34,7 @@ public:
 template <template <class...> class T>
 using WithEveryRecord = T<Attestation, Building, Classroom, Cycle, Group, Lesson, Professionalmodule, Schedule,
                           Scheduleofgroup, Semester, Specialty, Studyplan, Subject, Subjectofgroup, Subjectofplan,
-                          Subjecttype, Teacher, Teacheravailability>;
+                          Subjecttype, Teacher, Teacheravailability, Timetableversion, Timetablepublication>;
 
 template <class... R>
 class TablesOf : public virtual Table<R>... {
