@@ -77,8 +77,8 @@ std::vector<std::pair<std::string, int>> busiestDays(const schedule::Timetable& 
 void replans(const char* name, const schedule::WeekInput& in, const schedule::Timetable& t, std::size_t teachers) {
     const std::uint64_t violationsBefore = schedule::makeReport(in, t.Weeks).violations();
     std::printf("%s: re-plan after one teacher's day of absence (both weeks), the %zu busiest teacher-days:\n", name, teachers);
-    std::printf("  %-26s %4s %8s %6s %9s %7s %10s %6s\n", "teacher", "day", "lessons", "moved", "unplaced", "ratio",
-                "seconds", "free");
+    std::printf("  %4s %8s %6s %9s %7s %10s %6s  %s\n", "day", "lessons", "moved", "unplaced", "ratio", "seconds", "free",
+                "teacher");
     double worstRatio = 0, worstSeconds = 0;
     bool allAccounted = true;
     for (const auto& [teacher, day] : busiestDays(t, teachers)) {
@@ -94,9 +94,8 @@ void replans(const char* name, const schedule::WeekInput& in, const schedule::Ti
         worstRatio = std::max(worstRatio, ratio);
         worstSeconds = std::max(worstSeconds, s);
         allAccounted = allAccounted && left == 0 && violations <= violationsBefore;
-        std::printf("  %-26s %4d %8d %6zu %9zu %6.2fx %10.3f %6s%s\n", teacher.c_str(), day, lessons, r.Moved,
-                    r.Unplaced.size(), ratio, s, left == 0 ? "yes" : "NO",
-                    violations > violationsBefore ? "  (new rule broken!)" : "");
+        std::printf("  %4d %8d %6zu %9zu %6.2fx %10.3f %6s  %s%s\n", day, lessons, r.Moved, r.Unplaced.size(), ratio, s,
+                    left == 0 ? "yes" : "NO", teacher.c_str(), violations > violationsBefore ? "  (new rule broken!)" : "");
     }
     std::printf("  worst moved/lessons %.2fx   target < 3x: %s\n", worstRatio, verdict(worstRatio < 3));
     std::printf("  worst time %.3f s   target < 2 s: %s\n", worstSeconds, verdict(worstSeconds < 2));

@@ -14,24 +14,21 @@ constexpr int PAIRS = static_cast<int>(NUM_TABLES);
 
 TimetableIndex::TimetableIndex(std::vector<Week>& weeks)
     : weeks_(static_cast<int>(weeks.size())), slots_(static_cast<int>(weeks.size()) * DAYS * PAIRS) {
-    std::set<std::string, std::less<>> names;
     for (Week& week : weeks) {
         if (week.size() < DAYS) week.resize(DAYS);
         for (const DayList& day : week)
-            for (const Schedule& s : day) names.insert(s.Group);
-    }
-    for (const std::string& name : names) {
-        groupIds_.emplace(name, static_cast<int>(groupNames_.size()));
-        groupNames_.push_back(name);
+            for (const Schedule& s : day)
+                if (groupIds_.emplace(s.Group, static_cast<int>(groupNames_.size())).second) groupNames_.push_back(s.Group);
     }
     // A record for every group on every day, so that any slot can take a lesson.
     for (Week& week : weeks)
         for (int d = 0; d < DAYS; ++d) {
             DayList& day = week[static_cast<std::size_t>(d)];
+            if (day.size() >= groupNames_.size()) continue;  // the usual case: every group is there
             std::set<std::string_view> present;
             for (const Schedule& s : day) present.insert(s.Group);
-            if (present.size() == names.size()) continue;
-            for (const std::string& name : names) {
+            if (present.size() == groupNames_.size()) continue;
+            for (const std::string& name : groupNames_) {
                 if (present.count(name)) continue;
                 Schedule s;
                 s.Day = static_cast<DayType>(d);
@@ -46,15 +43,8 @@ TimetableIndex::TimetableIndex(std::vector<Week>& weeks)
         for (int d = 0; d < DAYS; ++d)
             for (Schedule& s : weeks[static_cast<std::size_t>(w)][static_cast<std::size_t>(d)]) {
                 if (s.Table.size() < NUM_TABLES) s.Table.resize(NUM_TABLES);
-                const int g = groupId(s.Group);
-                Schedule*& slot = records_[static_cast<std::size_t>(g * weeks_ * DAYS + w * DAYS + d)];
-                if (slot != nullptr) continue;  // a second record of the group that day is not read
-                slot = &s;
-                if (d == 0) continue;
-                for (int p = 1; p <= PAIRS; ++p)
-                    for (int h = 0; h < 2; ++h)
-                        if (!s.Table[static_cast<std::size_t>(p - 1)].Subject[static_cast<std::size_t>(h)].empty())
-                            hold(g, h, Slot{w, d, p}, s.Table[static_cast<std::size_t>(p - 1)]);
+                Schedule*& slot = records_[static_cast<std::size_t>(groupId(s.Group) * weeks_ * DAYS + w * DAYS + d)];
+                if (slot == nullptr) slot = &s;  // a second record of the group that day is not read
             }
 }
 
@@ -91,55 +81,104 @@ std::vector<Lesson> TimetableIndex::occupants(std::string_view group, Half part,
     return out;
 }
 
-int TimetableIndex::nameId(Ids& ids, std::vector<std::vector<Cell>>& cells, std::string_view name) {
+void TimetableIndex::HolderTable::add(std::size_t i, Cell c) {
+    Holders& h = table_[i];
+    if (h.n < Holders::INLINE) {
+        h.cells[h.n++] = c;
+        return;
+    }
+    if (h.more == nullptr) {
+        lists_.push_back(std::make_unique<std::vector<Cell>>());
+        h.more = lists_.back().get();
+    }
+    h.more->push_back(c);
+}
+
+void TimetableIndex::HolderTable::remove(std::size_t i, Cell c) {
+    Holders& h = table_[i];
+    for (std::size_t k = 0; k < h.n; ++k) {
+        if (!(h.cells[k] == c)) continue;
+        // The last cell takes the freed place, refilled from the list beyond.
+        h.cells[k] = h.cells[--h.n];
+        if (h.more != nullptr && !h.more->empty()) {
+            h.cells[h.n++] = h.more->back();
+            h.more->pop_back();
+        }
+        return;
+    }
+    if (h.more == nullptr) return;
+    auto it = std::find(h.more->begin(), h.more->end(), c);
+    if (it != h.more->end()) h.more->erase(it);
+}
+
+int TimetableIndex::nameId(Field field, std::string_view name) const {
+    Ids& ids = field == Field::Teacher ? teacherIds_ : cabinetIds_;
     auto it = ids.find(name);
     if (it != ids.end()) return it->second;
+    // First use of the name: every row holding it, read once.
+    HolderTable& cells = field == Field::Teacher ? teacherCells_ : cabinetCells_;
     const int id = static_cast<int>(ids.size());
     ids.emplace(std::string(name), id);
     cells.resize(cells.size() + static_cast<std::size_t>(slots_));
+    const std::size_t base = static_cast<std::size_t>(id) * static_cast<std::size_t>(slots_);
+    for (std::size_t g = 0; g < groupNames_.size(); ++g)
+        for (int w = 0; w < weeks_; ++w)
+            for (int d = 1; d < DAYS; ++d) {
+                const Schedule* s = records_[g * static_cast<std::size_t>(weeks_ * DAYS) + static_cast<std::size_t>(w * DAYS + d)];
+                if (s == nullptr) continue;
+                for (int p = 1; p <= PAIRS; ++p) {
+                    const Row& r = s->Table[static_cast<std::size_t>(p - 1)];
+                    const auto& names = field == Field::Teacher ? r.Teacher : r.Cabinet;
+                    for (int h = 0; h < 2; ++h)
+                        if (names[static_cast<std::size_t>(h)] == name && !r.Subject[static_cast<std::size_t>(h)].empty())
+                            cells.add(base + static_cast<std::size_t>(slotIndex(Slot{w, d, p})), {static_cast<int>(g), h});
+                }
+            }
     return id;
 }
 
-const std::vector<TimetableIndex::Cell>* TimetableIndex::cellsOf(const Ids& ids, const std::vector<std::vector<Cell>>& cells,
-                                                                 std::string_view name, Slot at) const {
-    auto it = ids.find(name);
-    if (it == ids.end() || !inRange(at)) return nullptr;
-    return &cells[static_cast<std::size_t>(it->second * slots_ + slotIndex(at))];
+long TimetableIndex::cellsOf(Field field, std::string_view name, Slot at) const {
+    if (name.empty() || !inRange(at)) return -1;
+    return static_cast<long>(nameId(field, name)) * slots_ + slotIndex(at);
 }
 
-std::vector<std::string> TimetableIndex::elsewhere(const Ids& ids, const std::vector<std::vector<Cell>>& cells,
-                                                   std::string_view name, std::string_view group, Slot at) const {
+std::vector<std::string> TimetableIndex::elsewhere(Field field, std::string_view name, std::string_view group,
+                                                   Slot at) const {
     std::vector<std::string> out;
-    const std::vector<Cell>* held = cellsOf(ids, cells, name, at);
-    if (held == nullptr || name.empty()) return out;
+    const long i = cellsOf(field, name, at);
+    const HolderTable& cells = field == Field::Teacher ? teacherCells_ : cabinetCells_;
+    if (i < 0) return out;
     const int own = groupId(group);
-    for (const Cell& c : *held) {
+    cells.any(static_cast<std::size_t>(i), [&](const Cell& c) {
         const std::string& other = groupNames_[static_cast<std::size_t>(c.group)];
         if (c.group != own && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
-    }
+        return false;
+    });
     return out;
 }
 
+bool TimetableIndex::busy(Field field, std::string_view name, std::string_view group, Slot at) const {
+    const long i = cellsOf(field, name, at);
+    const HolderTable& cells = field == Field::Teacher ? teacherCells_ : cabinetCells_;
+    if (i < 0) return false;
+    const int own = groupId(group);
+    return cells.any(static_cast<std::size_t>(i), [&](const Cell& c) { return c.group != own; });
+}
+
 std::vector<std::string> TimetableIndex::teacherElsewhere(std::string_view teacher, std::string_view group, Slot at) const {
-    return elsewhere(teacherIds_, teacherCells_, teacher, group, at);
+    return elsewhere(Field::Teacher, teacher, group, at);
 }
 
 std::vector<std::string> TimetableIndex::cabinetElsewhere(std::string_view cabinet, std::string_view group, Slot at) const {
-    return elsewhere(cabinetIds_, cabinetCells_, cabinet, group, at);
+    return elsewhere(Field::Cabinet, cabinet, group, at);
 }
 
 bool TimetableIndex::teacherBusy(std::string_view teacher, std::string_view group, Slot at) const {
-    const std::vector<Cell>* held = cellsOf(teacherIds_, teacherCells_, teacher, at);
-    const int own = groupId(group);
-    return held != nullptr && !teacher.empty() &&
-           std::any_of(held->begin(), held->end(), [&](const Cell& c) { return c.group != own; });
+    return busy(Field::Teacher, teacher, group, at);
 }
 
 bool TimetableIndex::cabinetBusy(std::string_view cabinet, std::string_view group, Slot at) const {
-    const std::vector<Cell>* held = cellsOf(cabinetIds_, cabinetCells_, cabinet, at);
-    const int own = groupId(group);
-    return held != nullptr && !cabinet.empty() &&
-           std::any_of(held->begin(), held->end(), [&](const Cell& c) { return c.group != own; });
+    return busy(Field::Cabinet, cabinet, group, at);
 }
 
 int TimetableIndex::lessonsOfHalf(std::string_view group, Slot at, int half, bool original) const {
@@ -152,26 +191,25 @@ int TimetableIndex::lessonsOfHalf(std::string_view group, Slot at, int half, boo
     return n;
 }
 
+// A name not read yet is left alone: its first use reads the rows as they are then.
 void TimetableIndex::hold(int group, int half, Slot at, const Row& row) {
     const auto h = static_cast<std::size_t>(half);
-    const int si = slotIndex(at);
-    if (!row.Teacher[h].empty())
-        teacherCells_[static_cast<std::size_t>(nameId(teacherIds_, teacherCells_, row.Teacher[h]) * slots_ + si)].push_back({group, half});
-    if (!row.Cabinet[h].empty())
-        cabinetCells_[static_cast<std::size_t>(nameId(cabinetIds_, cabinetCells_, row.Cabinet[h]) * slots_ + si)].push_back({group, half});
+    const auto si = static_cast<std::size_t>(slotIndex(at));
+    const auto n = static_cast<std::size_t>(slots_);
+    if (auto t = teacherIds_.find(row.Teacher[h]); t != teacherIds_.end())
+        teacherCells_.add(static_cast<std::size_t>(t->second) * n + si, {group, half});
+    if (auto c = cabinetIds_.find(row.Cabinet[h]); c != cabinetIds_.end())
+        cabinetCells_.add(static_cast<std::size_t>(c->second) * n + si, {group, half});
 }
 
 void TimetableIndex::release(int group, int half, Slot at, const Row& row) {
     const auto h = static_cast<std::size_t>(half);
-    auto drop = [&](Ids& ids, std::vector<std::vector<Cell>>& cells, const std::string& name) {
-        auto it = ids.find(name);
-        if (name.empty() || it == ids.end()) return;
-        auto& held = cells[static_cast<std::size_t>(it->second * slots_ + slotIndex(at))];
-        auto c = std::find(held.begin(), held.end(), Cell{group, half});
-        if (c != held.end()) held.erase(c);
-    };
-    drop(teacherIds_, teacherCells_, row.Teacher[h]);
-    drop(cabinetIds_, cabinetCells_, row.Cabinet[h]);
+    const auto si = static_cast<std::size_t>(slotIndex(at));
+    const auto n = static_cast<std::size_t>(slots_);
+    if (auto t = teacherIds_.find(row.Teacher[h]); t != teacherIds_.end())
+        teacherCells_.remove(static_cast<std::size_t>(t->second) * n + si, {group, half});
+    if (auto c = cabinetIds_.find(row.Cabinet[h]); c != cabinetIds_.end())
+        cabinetCells_.remove(static_cast<std::size_t>(c->second) * n + si, {group, half});
 }
 
 void TimetableIndex::remember(int group, Slot at) {
