@@ -130,3 +130,74 @@ def test_a_stale_version_is_refused_unless_forced(svc, version):
         assert forced.status_code == 201, forced.text
     finally:
         svc.request("PUT", "/api/teacher/1/availability", data=json.dumps({"Unavailable": []}))
+
+
+def address(lesson, **change):
+    group, half, week, day, pair, *_ = lesson
+    out = {"Group": group, "Half": half, "Week": ["odd", "even"][week], "Day": day, "Pair": pair}
+    out.update(change)
+    return out
+
+
+def kept_lessons(svc, version_id):
+    return lessons(svc.get(f"/api/schedule/versions/{version_id}").json()["Weeks"])
+
+
+def test_a_move_onto_a_busy_teacher_is_refused_with_its_reason_unless_forced(svc, version):
+    every = kept_lessons(svc, version["ID"])
+    # A whole-group lesson, and a time its teacher teaches another group while its own group is free.
+    busy_group = {(g, w, d, p) for g, h, w, d, p, *_ in every}
+    move = next((mine, theirs) for mine in every for theirs in every
+                if mine[1] == "ALL" and theirs[6] == mine[6] and theirs[0] != mine[0] and theirs[2] == mine[2]
+                and (mine[0], theirs[2], theirs[3], theirs[4]) not in busy_group)
+    mine, theirs = move
+    edit = {"Op": "move", **address(mine), "To": {"Day": theirs[3], "Pair": theirs[4]}}
+    refused = post(svc, f"/api/schedule/versions/{version['ID']}/edits", {"Edits": [edit]})
+    assert refused.status_code == 409, refused.text
+    conflict = next(c for c in refused.json()["Conflicts"] if c["Kind"] == "teacher")
+    assert theirs[0] in conflict["Text"] and mine[6].split()[0] in conflict["Text"]
+    assert conflict["Free"] is None or {"Week", "Day", "Pair"} <= set(conflict["Free"])
+
+    forced = post(svc, f"/api/schedule/versions/{version['ID']}/edits", {"Edits": [edit], "Force": True})
+    assert forced.status_code == 201, forced.text
+    child = forced.json()
+    assert child["Parent"] == version["ID"]
+    assert any(v["Kind"] == "teacher_double_booking" for v in child["Report"]["Violations"]["List"])
+    diff = svc.get(f"/api/schedule/versions/{version['ID']}/diff/{child['ID']}").json()
+    assert [(m["From"]["Pair"], m["To"]["Pair"]) for m in diff["Moved"]] == [(mine[4], theirs[4])]
+    assert diff["Added"] == [] and diff["Removed"] == []
+
+
+@pytest.mark.parametrize("edit,named", [
+    ({"Op": "move", "Group": "ИС-21", "Day": 1, "Pair": 11, "To": {"Day": 2, "Pair": 1}}, "edit 1"),
+    ({"Op": "clear", "Group": "ИС-21", "Day": 7, "Pair": 1}, "Day"),
+    ({"Op": "fly", "Group": "ИС-21", "Day": 1, "Pair": 1}, "Op"),
+    ({"Op": "clear", "Group": 999999, "Day": 1, "Pair": 1}, "999999"),
+])
+def test_an_edit_of_nothing_or_out_of_range_is_named(svc, version, edit, named):
+    reply = post(svc, f"/api/schedule/versions/{version['ID']}/edits", {"Edits": [edit]})
+    assert reply.status_code == 400, reply.text
+    assert named in reply.json()["Error"]
+
+
+def test_a_replan_frees_the_absent_teacher_and_keeps_the_pinned_lessons(svc, version):
+    every = kept_lessons(svc, version["ID"])
+    teacher, day = max(((l[6], l[3]) for l in every if l[2] == 0),
+                       key=lambda td: sum(1 for l in every if (l[6], l[3], l[2]) == (*td, 0)))
+    theirs = [l for l in every if (l[6], l[3], l[2]) == (teacher, day, 0)]
+    other = next(l for l in every if l[3] == day and l[2] == 0 and l[6] != teacher)
+    pinned = post(svc, f"/api/schedule/versions/{version['ID']}/edits",
+                  {"Edits": [{"Op": "pin", **address(other)}]})
+    assert pinned.status_code == 201, pinned.text
+    assert pinned.json()["Pins"] == [address(other)]
+
+    reply = post(svc, f"/api/schedule/versions/{pinned.json()['ID']}/replan",
+                 {"Absent": [{"Teacher": teacher, "Week": "odd", "Days": [day]}], "Seed": 3})
+    assert reply.status_code == 201, reply.text
+    planned = reply.json()
+    after = lessons(planned["Weeks"])
+    assert not [l for l in after if (l[6], l[3], l[2]) == (teacher, day, 0)]
+    assert other in after and planned["Pins"] == [address(other)]
+    replaced = len(theirs) - len(planned["Unplaced"])
+    assert len(planned["Diff"]["Moved"]) >= replaced and planned["Moved"] < 3 * len(theirs)
+    assert all(u["Reason"] for u in planned["Unplaced"])
