@@ -199,7 +199,8 @@ BOOST_DESCRIBE_STRUCT(Timetablepublication, (),
 struct token {
     std::string Name;
     std::string Token;
+    std::string Role;  // "viewer", "editor" or "admin"; "" is editor (files older than roles)
 };
-BOOST_DESCRIBE_STRUCT(token, (), (Name, Token))
+BOOST_DESCRIBE_STRUCT(token, (), (Name, Token, Role))
 
 }  // namespace api

@@ -86,6 +86,8 @@ WeekResult generate(const Call& c) {
 
 void setGenerationQueue(std::size_t length) { generationQueue = length; }
 
+jobs::BoundedPool::Load generationLoad() { return generationPool().load(); }
+
 boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r) {
     WeekRequest request;
     if (const auto mode = http::queryValue(r.rawQuery, "mode")) {

@@ -17,6 +17,9 @@ import pytest
 
 from harness import SOURCE, free_port
 
+# Tables whose expired rows the service deletes (scripts/migrate DELETE_TABLES).
+DELETING = {"idempotencykey"}
+
 SCRIPT = os.path.join(SOURCE, "scripts", "db")
 AS_ROOT = os.geteuid() == 0
 
@@ -114,7 +117,8 @@ def test_the_service_account_reads_inserts_and_updates_only(instance):
         assert {"building", "teacher", "teacheravailability"} <= set(writable), (kind, writable)
         # Reads everywhere, inserts and updates on every table but the record of migrations.
         assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
-            f"GRANT INSERT, UPDATE ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`" for t in writable}, grants
+            f"GRANT INSERT, UPDATE{', DELETE' if t in DELETING else ''} ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`"
+            for t in writable}, grants
         cur.execute("SELECT COUNT(*) FROM building")
         cur.execute("SELECT COUNT(*) FROM schemamigration")
         refused = {
