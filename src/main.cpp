@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "api/access.hpp"
+#include "api/audit.hpp"
 #include "api/database_repository.hpp"
 #include "api/health.hpp"
 #include "api/idempotency.hpp"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
     if (!accessRule) return refuseStart(accessRule.error());
     const auto metricsAccess = api::parseMetricsAccess(setting("TIMETABLE_METRICS"));
     if (!metricsAccess) return refuseStart(metricsAccess.error());
+    const auto audit = api::parseAuditSetting(setting("TIMETABLE_AUDIT"));
+    if (!audit) return refuseStart(audit.error());
+    api::setAuditOn(*audit);
     const auto databaseLimits = settings::readDatabaseLimits();
     if (!databaseLimits) return refuseStart(databaseLimits.error());
     const auto connections = settings::readConnectionSettings();
@@ -142,8 +146,8 @@ int main(int argc, char** argv) {
     api::PrintConsole("Server is listening");
     api::consoleLine(port);
 
-    const http::Handler serve = api::withIdempotencyKeys(
-        settings::DB, [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); });
+    const http::Handler serve = api::withAuditContext(api::withIdempotencyKeys(
+        settings::DB, [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); }));
     // The gate stands in front of the multiplexer (its refusals come before any
     // redirect), so it asks the table which row the multiplexer will choose.
     const api::RowAccess rowAccess = [&mux](const http::Request& r) {

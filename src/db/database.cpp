@@ -109,13 +109,14 @@ struct Database::Transaction::State {
     detail::Lease lease;
     const detail::Pool* pool = nullptr;
     bool open = true;
+    bool setWait = false;  // the session's lock wait was set and is put back at the end
 
     detail::Error run(std::string_view sql) { return lease->execute(sql, {}, nullptr); }
     // Ends the transaction on the server (rolled back when not committed) and frees the thread.
     void close() {
         if (open && run("ROLLBACK").failed()) lease.markBroken();
         open = false;
-        if (run("SET SESSION innodb_lock_wait_timeout = DEFAULT").failed()) lease.markBroken();
+        if (setWait && run("SET SESSION innodb_lock_wait_timeout = DEFAULT").failed()) lease.markBroken();
         pinnedLease = nullptr;
         pinnedPool = nullptr;
     }
@@ -145,7 +146,8 @@ Result<Database::Transaction> Database::begin(unsigned lockWaitSeconds) {
     // A fresh connection when the idle one may have lost its server: nothing was sent yet.
     auto acquired = pool_->acquire();
     if (!acquired) return failed(acquired.error());
-    if (detail::Error e = (*acquired)->ping(); e.failed()) {
+    const bool idle = Clock::now() - (*acquired)->lastUsed > kWriteCheckAfterIdle;
+    if (detail::Error e = idle ? (*acquired)->ping() : detail::Error{}; e.failed()) {
         acquired->markBroken();
         if (!e.connectionLost()) return failed(e);
         acquired = pool_->acquire(true);
@@ -154,8 +156,12 @@ Result<Database::Transaction> Database::begin(unsigned lockWaitSeconds) {
     auto state = std::make_unique<Transaction::State>();
     state->lease = std::move(*acquired);
     state->pool = pool_.get();
-    const detail::Param wait[] = {detail::toParam(static_cast<std::uint64_t>(std::max(1u, lockWaitSeconds)))};
-    detail::Error e = state->lease->execute("SET SESSION innodb_lock_wait_timeout = ?", wait, nullptr);
+    const detail::Param wait[] = {detail::toParam(static_cast<std::uint64_t>(lockWaitSeconds))};
+    detail::Error e;
+    if (lockWaitSeconds != 0) {
+        e = state->lease->execute("SET SESSION innodb_lock_wait_timeout = ?", wait, nullptr);
+        state->setWait = !e.failed();
+    }
     if (!e.failed()) e = state->run("START TRANSACTION");
     if (e.failed()) {
         state->lease.markBroken();
@@ -170,6 +176,8 @@ Database::PoolLoad Database::poolLoad() const {
     if (!pool_) return {};
     return {pool_->inUse(), pool_->waiting()};
 }
+
+bool Database::inTransaction() const { return pinnedLease != nullptr && pinnedPool == pool_.get() && pool_; }
 
 Database::Database() = default;
 Database::~Database() = default;

@@ -115,6 +115,39 @@ public:
         return execute(planned.sql(), planned.bound(), nullptr);
     }
 
+    // Writes every column of `record` to the row record.ID (zero and empty values
+    // too, unlike updateFromRecord). Never re-sent, as create.
+    template <class R>
+    Result<void> replaceRow(const R& record) {
+        const auto& l = detail::layoutOf<R>();
+        std::vector<std::string_view> columns;
+        std::vector<detail::Param> params;
+        for (const std::size_t i : l.alphabetical) {
+            if (l.fields[i].column == "id") continue;
+            columns.push_back(l.fields[i].column);
+            params.push_back(detail::fieldParam(record, i));
+        }
+        params.push_back(detail::toParam(record.ID));
+        return execute(updateSql(l.table, columns), params, nullptr);
+    }
+
+    // The rows for which `condition` holds with `values` bound in order, then `tail`
+    // ("ORDER BY `id` DESC LIMIT ?", its values last among `values`).
+    template <class R>
+    Result<std::vector<R>> findPage(std::string_view condition, std::span<const detail::Param> values,
+                                    std::string_view tail) {
+        const auto& l = detail::layoutOf<R>();
+        std::string sql(l.selectAll);
+        if (!condition.empty()) sql.append(" WHERE ").append(condition);
+        sql.append(" ").append(tail);
+        std::vector<R> rows;
+        if (auto s = select(sql, l.fields, values, {}, &detail::appendRowSink<R>, &rows); !s) return s.error();
+        return rows;
+    }
+
+    // Whether this thread has a transaction of this handle open.
+    bool inTransaction() const;
+
     // Deletes the rows for which `condition` (e.g. "created < ?") holds with `value`
     // bound in place of the "?". Never re-sent, as create.
     template <class R, class V>
@@ -141,8 +174,8 @@ public:
         explicit Transaction(std::unique_ptr<State> state);
         std::unique_ptr<State> state_;
     };
-    // Begins one; `lockWaitSeconds` (1 or more) bounds each wait for a row another
-    // transaction holds (MariaDB's error 1205 when it runs out).
+    // Begins one; `lockWaitSeconds`, when not 0, bounds each wait for a row another
+    // transaction holds (MariaDB's error 1205 when it runs out); 0 keeps the server's.
     Result<Transaction> begin(unsigned lockWaitSeconds);
 
     // SELECT MAX(`id`) of the table, 0 for an empty table.
