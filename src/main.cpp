@@ -67,6 +67,7 @@ void registerRoutes(http::ServeMux& mux, api::Repository& repository) {
     mux.handle("/subject/", web::subjectPage);
     mux.handle("/specialty/", web::specialtyPage);
     mux.handle("/bellschedule/", web::bellPage);
+    mux.handle("/audit/", web::auditPage);
     mux.handle("/api/", web::apiPage);
     mux.handle("/auth/", web::loginPage);
     mux.handle("/api/modelsDownload", web::downloadModels);
