@@ -14,7 +14,7 @@ CREATE TABLE IF NOT EXISTS `auditrecord` (
   `after` LONGTEXT NOT NULL DEFAULT '',
   `request` VARCHAR(64) NOT NULL DEFAULT '',
   `id_undone` BIGINT UNSIGNED NOT NULL DEFAULT 0,
-  KEY `auditrecord_row` (`tablename`, `id_row`),
-  KEY `auditrecord_author` (`author`),
-  KEY `auditrecord_created` (`created`)
+  -- One index only, for a row's history and the undo's check: every record costs
+  -- each write it joins, and the listing reads newest first along the primary key.
+  KEY `auditrecord_row` (`tablename`, `id_row`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
