@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "api/access.hpp"
+#include "api/audit.hpp"
 #include "api/database_repository.hpp"
+#include "api/health.hpp"
+#include "api/idempotency.hpp"
 #include "api/management.hpp"
 #include "api/route.hpp"
 #include "api/week.hpp"
@@ -64,6 +67,7 @@ void registerRoutes(http::ServeMux& mux, api::Repository& repository) {
     mux.handle("/subject/", web::subjectPage);
     mux.handle("/specialty/", web::specialtyPage);
     mux.handle("/bellschedule/", web::bellPage);
+    mux.handle("/audit/", web::auditPage);
     mux.handle("/api/", web::apiPage);
     mux.handle("/auth/", web::loginPage);
     mux.handle("/api/modelsDownload", web::downloadModels);
@@ -77,6 +81,11 @@ int main(int argc, char** argv) {
     // Settings that are set wrong stop the start, before anything is opened.
     const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
     if (!accessRule) return refuseStart(accessRule.error());
+    const auto metricsAccess = api::parseMetricsAccess(setting("TIMETABLE_METRICS"));
+    if (!metricsAccess) return refuseStart(metricsAccess.error());
+    const auto audit = api::parseAuditSetting(setting("TIMETABLE_AUDIT"));
+    if (!audit) return refuseStart(audit.error());
+    api::setAuditOn(*audit);
     const auto databaseLimits = settings::readDatabaseLimits();
     if (!databaseLimits) return refuseStart(databaseLimits.error());
     const auto connections = settings::readConnectionSettings();
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
     }
     api::setGenerationQueue(*generationQueue);
 
+    api::startMetrics(settings::DB);
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.
     if (const auto opened = settings::DB.open(setting("TIMETABLE_DSN"), *databaseLimits); !opened) {
@@ -126,6 +136,7 @@ int main(int argc, char** argv) {
 
     api::DatabaseRepository repository(settings::DB);
     registerRoutes(mux, repository);
+    api::registerHealthRoutes(mux, settings::DB, *metricsAccess);
 
     if (argc < 2) {
         const std::string usage = std::string("usage: ") + argv[0] + " PORT\n";
@@ -136,8 +147,15 @@ int main(int argc, char** argv) {
     api::PrintConsole("Server is listening");
     api::consoleLine(port);
 
-    const http::Handler serve = [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); };
-    const auto served = http::listenAndServe(":" + port, api::withAccessRule(*accessRule, serve), serverOptions);
+    const http::Handler serve = api::withAuditContext(api::withIdempotencyKeys(
+        settings::DB, [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); }));
+    // The gate stands in front of the multiplexer (its refusals come before any
+    // redirect), so it asks the table which row the multiplexer will choose.
+    const api::RowAccess rowAccess = [&mux](const http::Request& r) {
+        return api::accessOf(api::apiRoutes(), mux.patternOf(r), r.method, r.path);
+    };
+    const auto served = http::listenAndServe(
+        ":" + port, api::withMetrics(mux, api::withAccessRule(*accessRule, serve, rowAccess)), serverOptions);
     const std::string message = (served ? std::string("http: Server closed") : served.error()) + "\n";
     (void)!::write(STDERR_FILENO, message.data(), message.size());
     return 1;

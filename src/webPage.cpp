@@ -180,6 +180,7 @@ const http::Handler teacherCardPage =
 const http::Handler cyclePage = page("/cycle/", {"html/cycle.html", "html/nav.html", "html/head.html"});
 const http::Handler teacherPage = page("/teacher/", {"html/teacher.html", "html/nav.html", "html/head.html"});
 const http::Handler classroomPage = page("/classroom/", {"html/classroom.html", "html/nav.html", "html/head.html"});
+const http::Handler auditPage = page("/audit/", {"html/audit.html", "html/nav.html", "html/head.html"});
 
 void indexPage(http::ResponseWriter& w, const http::Request& r) { http::redirect(w, r, "/plan/", 302); }
 

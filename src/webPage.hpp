@@ -30,6 +30,7 @@ extern const http::Handler teacherCardPage;
 extern const http::Handler cyclePage;
 extern const http::Handler teacherPage;
 extern const http::Handler classroomPage;
+extern const http::Handler auditPage;  // the change log (the audit trail)
 
 void indexPage(http::ResponseWriter& w, const http::Request& r);
 void wekanRedirect(http::ResponseWriter& w, const http::Request& r);

@@ -4,9 +4,15 @@
 #include "api/management.hpp"
 #include "api/reply.hpp"
 #include "api/request_words.hpp"
-#include "api/token.hpp"
 
 namespace api {
+namespace {
+
+bool writes(const http::Request& r) {
+    return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update || r.method == "PUT";
+}
+
+}  // namespace
 
 text::Result<AccessRule> parseAccessRule(std::string_view value) {
     if (value.empty() || value == "off") return AccessRule::off;
@@ -19,22 +25,38 @@ text::Result<AccessRule> parseAccessRule(std::string_view value) {
 bool needsToken(AccessRule rule, const http::Request& r) {
     if (rule == AccessRule::off || !r.path.starts_with("/api/")) return false;
     if (rule == AccessRule::all) return r.path != "/api/";
-    return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update || r.method == "PUT";
+    return writes(r);
 }
 
-bool presentsBearerToken(const http::Request& r, const char* file) {
+Role neededRole(AccessRule rule, const http::Request& r, Access row) {
+    if (rule == AccessRule::off || !r.path.starts_with("/api/")) return Role::none;
+    if (row == Access::ADMIN) return Role::admin;
+    if (writes(r)) return Role::editor;
+    return needsToken(rule, r) ? Role::viewer : Role::none;
+}
+
+bool presentsBearerToken(const http::Request& r, const char* file) { return presentedRole(r, file).has_value(); }
+
+std::optional<Role> presentedRole(const http::Request& r, const char* file) {
     constexpr std::string_view kScheme = "Bearer ";
     const std::string_view header = r.header("Authorization");
-    if (!header.starts_with(kScheme) || header.size() == kScheme.size()) return false;
-    return isListedToken(header.substr(kScheme.size()), file);
+    if (!header.starts_with(kScheme) || header.size() == kScheme.size()) return std::nullopt;
+    const auto entry = listedToken(header.substr(kScheme.size()), file);
+    if (!entry) return std::nullopt;
+    return roleNamed(entry->Role);
 }
 
-http::Handler withAccessRule(AccessRule rule, http::Handler next) {
+http::Handler withAccessRule(AccessRule rule, http::Handler next, RowAccess rowAccess) {
     if (rule == AccessRule::off) return next;
-    return [rule, next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
-        if (!needsToken(rule, r) || presentsBearerToken(r)) return next(w, r);
+    return [rule, next = std::move(next), rowAccess = std::move(rowAccess)](http::ResponseWriter& w,
+                                                                           const http::Request& r) {
+        const Role needed = neededRole(rule, r, rowAccess ? rowAccess(r) : Access::READ);
+        if (needed == Role::none) return next(w, r);
+        const auto presented = presentedRole(r);
+        if (presented && *presented >= needed) return next(w, r);
         showAPIRequest(r);
-        deliver(w, r, apiError(ErrorKind::UNAUTHORIZED, std::string(texts::UNAUTHORIZED)));
+        if (!presented) return deliver(w, r, apiError(ErrorKind::UNAUTHORIZED, std::string(texts::UNAUTHORIZED)));
+        deliver(w, r, apiError(ErrorKind::FORBIDDEN, std::string(texts::FORBIDDEN)));
     };
 }
 

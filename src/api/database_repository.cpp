@@ -95,12 +95,12 @@ db::Result<void> DatabaseRepository::publish(const Publishing& p) {
                               toParam(l.half), toParam(l.teacher)}});
         }
     }
-    const Timetablepublication& r = p.publication;
-    steps.push_back({"INSERT INTO `timetablepublication` (`id_version`, `published_at`, `published_by`, `term_start`, "
-                     "`term_weeks`, `holidays`) VALUES (?, ?, ?, ?, ?, ?)",
-                     {toParam(r.IDVersion), toParam(r.PublishedAt), toParam(r.PublishedBy), toParam(r.TermStart),
-                      toParam(r.TermWeeks), toParam(r.Holidays)}});
-    return database_.transaction(steps);
+    // The stored days and the audited record of the publication in one transaction.
+    AuditScope scope(database_);
+    if (auto begun = scope.begun(); !begun) return begun;
+    if (auto replaced = database_.transaction(steps); !replaced) return replaced;
+    if (auto recorded = auditedCreate(database_, p.publication); !recorded) return recorded.error();
+    return scope.commit();
 }
 
 }  // namespace api

@@ -1,6 +1,7 @@
 #pragma once
 // The Repository over the process's MariaDB handle: each query one statement with
 // bound parameters, through the database layer's operations.
+#include "api/audit.hpp"
 #include "api/repository.hpp"
 #include "db/database.hpp"
 
@@ -13,8 +14,8 @@ public:
     db::Result<std::vector<R>> all() override { return database_.findAll<R>(); }
     db::Result<R> byKey(std::int64_t id) override { return database_.firstByKey<R>(id); }
     db::Result<std::uint64_t> largestId() override { return database_.largestId<R>(); }
-    db::Result<std::uint64_t> create(const R& record) override { return database_.create(record); }
-    db::Result<void> update(R& target, const R& record) override { return database_.updateFromRecord(target, record); }
+    db::Result<std::uint64_t> create(const R& record) override { return auditedCreate(database_, record); }
+    db::Result<void> update(R& target, const R& record) override { return auditedUpdate(database_, target, record); }
 
 private:
     db::Database& database_;
@@ -43,6 +44,8 @@ public:
     db::Result<std::vector<Timetableversion>> versionSummaries() override;
     db::Result<void> publish(const Publishing& p) override;
     db::Result<GeneratorRows> generatorRows() override;
+    db::Result<std::vector<Auditrecord>> auditRecords(const AuditQuery& query) override;
+    db::Result<UndoResult> undoAudit(std::uint64_t id) override;
 
 private:
     db::Database& database_;

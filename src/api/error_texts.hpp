@@ -10,6 +10,7 @@ inline constexpr std::string_view NOT_SUPPORTED = "This method is not supported"
 inline constexpr std::string_view NOT_GET = "It is not GET method";
 inline constexpr std::string_view DATABASE = "database error";  // a read that failed
 inline constexpr std::string_view UNAUTHORIZED = "unauthorized";  // the access rule's refusal
+inline constexpr std::string_view FORBIDDEN = "forbidden";  // a listed token without the role the request needs
 inline constexpr std::string_view UNDEFINED_DAY = "undefined day error";
 inline constexpr std::string_view NO_SUBJECT = "error getting subject";
 inline constexpr std::string_view UNKNOWN_LOAD = "unknown load";  // /api/load/ with neither group/ nor teacher/

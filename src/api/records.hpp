@@ -195,11 +195,26 @@ struct Timetablepublication {
 BOOST_DESCRIBE_STRUCT(Timetablepublication, (),
                       (ID, IDVersion, PublishedAt, PublishedBy, TermStart, TermWeeks, Holidays))
 
+// One record of the trail (db/migrations/005_audit.sql).
+struct Auditrecord {
+    std::uint64_t ID = 0;
+    std::string Created;    // UTC, 2026-09-01T08:30:00Z
+    std::string Author;     // the token's name; empty without a token
+    std::string Tablename;
+    std::uint64_t IDRow = 0;
+    std::string Before;     // the row's JSON; empty for a creation
+    std::string After;
+    std::string Request;
+    std::uint64_t IDUndone = 0;  // the record an undo undid
+};
+BOOST_DESCRIBE_STRUCT(Auditrecord, (), (ID, Created, Author, Tablename, IDRow, Before, After, Request, IDUndone))
+
 // One entry of the access-token list (tokens.json); not a table.
 struct token {
     std::string Name;
     std::string Token;
+    std::string Role;  // "viewer", "editor" or "admin"; "" is editor (files older than roles)
 };
-BOOST_DESCRIBE_STRUCT(token, (), (Name, Token))
+BOOST_DESCRIBE_STRUCT(token, (), (Name, Token, Role))
 
 }  // namespace api

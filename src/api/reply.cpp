@@ -57,9 +57,11 @@ KindReply kindReply(ErrorKind kind) {
         case ErrorKind::BAD_PARAMETER: return {400, {}};
         case ErrorKind::FAILED: return {500, {}};
         case ErrorKind::UNAUTHORIZED: return {401, {"WWW-Authenticate", "Bearer"}};
+        case ErrorKind::FORBIDDEN: return {403, {}};
+        case ErrorKind::CONFLICT: return {409, {}};
+        case ErrorKind::UNPROCESSABLE: return {422, {}};
         case ErrorKind::NOT_FOUND: return {404, {}};
         case ErrorKind::BUSY: return {503, {"Retry-After", "2"}};
-        case ErrorKind::CONFLICT: return {409, {}};
     }
     return {500, {}};
 }

@@ -37,9 +37,11 @@ enum class ErrorKind {
     BAD_PARAMETER,  // status 400, JSON
     FAILED,         // status 500, JSON
     UNAUTHORIZED,   // status 401 with a bearer challenge, JSON
+    FORBIDDEN,      // status 403, JSON: a listed token without the role asked
+    CONFLICT,       // status 409, JSON: the request collides with another or with the stored state
+    UNPROCESSABLE,  // status 422, JSON: well-formed, but it cannot be done as asked
     NOT_FOUND,      // status 404, JSON (the newer routes: a record that does not exist)
     BUSY,           // status 503 with Retry-After, JSON: no room to start the work now
-    CONFLICT,       // status 409, JSON: the request contradicts the stored state
 };
 
 struct ApiError {

@@ -76,8 +76,30 @@ struct Publishing {
     Timetablepublication publication;
 };
 
+// Which audit records to list: each filter applies when set; newest first.
+struct AuditQuery {
+    std::string table;         // "" for every table
+    std::uint64_t row = 0;     // 0 for every row
+    std::string author;        // "" for every author
+    std::string since;         // records created at or after this UTC time; "" for all
+    std::uint64_t before = 0;  // records older than this one (the next page); 0 for the newest
+    std::uint64_t limit = 50;
+};
+
+// What an undo did, or why it did not.
+struct UndoResult {
+    enum class Verdict { DONE, NO_RECORD, CREATION, CHANGED, UNKNOWN_TABLE } verdict = Verdict::DONE;
+    std::uint64_t later = 0;   // CHANGED: the newest later record of the row (0: changed outside the API)
+    std::uint64_t record = 0;  // DONE: the audit record of the undo itself
+};
+
 class Repository : public WithEveryRecord<TablesOf> {
 public:
+    // The audit trail (audit.hpp).
+    virtual db::Result<std::vector<Auditrecord>> auditRecords(const AuditQuery& query) = 0;
+    // Restores the row of record `id` to its values before that change, if it has not changed since.
+    virtual db::Result<UndoResult> undoAudit(std::uint64_t id) = 0;
+
     // Lookups by an attribute other than the id, each in the database's order.
     virtual db::Result<Building> buildingById(std::string_view idText) = 0;  // compared by the database
     virtual db::Result<Classroom> classroomByName(std::string_view name) = 0;  // first by id; all zero if none

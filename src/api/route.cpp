@@ -44,6 +44,16 @@ const Route* chooseRoute(std::span<const Route> rows, std::string_view method, s
     return nullptr;
 }
 
+Access accessOf(std::span<const Route> rows, std::string_view pattern, std::string_view method,
+                std::string_view path) {
+    std::size_t first = 0;
+    while (first < rows.size() && rows[first].pattern != pattern) ++first;
+    std::size_t end = first;
+    while (end < rows.size() && rows[end].pattern == pattern) ++end;
+    const Route* row = chooseRoute(rows.subspan(first, end - first), method, remainderOf(path, pattern));
+    return row ? row->access : Access::READ;
+}
+
 namespace {
 
 void enter(http::ResponseWriter& w, const http::Request& r, Entry entry) {

@@ -37,8 +37,9 @@ enum class Entry {
 };
 
 // The access a row needs. The installation's access rule (access.hpp) asks a
-// token of WRITE rows under `writes` and of every row under `all`.
-enum class Access { READ, WRITE };
+// token of WRITE rows under `writes` and of every row under `all`; ADMIN rows
+// (the audit trail, undo) need an admin token under either.
+enum class Access { READ, WRITE, ADMIN };
 
 // A test of the remainder that a row asks for besides its methods.
 struct RemainderTest {
@@ -67,6 +68,11 @@ std::span<const Route> apiRoutes();
 
 // The row of `rows` (one pattern's rows, in order) that serves a request; null when none.
 const Route* chooseRoute(std::span<const Route> rows, std::string_view method, std::string_view remainder);
+
+// The access of the row of `rows` that serves a request for `path` with `method`
+// when the multiplexer gives it to `pattern`; READ when no row does.
+Access accessOf(std::span<const Route> rows, std::string_view pattern, std::string_view method,
+                std::string_view path);
 
 // Registers every pattern of `rows` on `mux`, each served from its rows with `repository`.
 void registerRoutes(http::ServeMux& mux, std::span<const Route> rows, Repository& repository);

@@ -5,6 +5,7 @@
 // compare (create and update replies) stand above the table.
 #include <string>
 
+#include "api/audit_routes.hpp"
 #include "api/availability.hpp"
 #include "api/lookups.hpp"
 #include "api/management.hpp"
@@ -30,6 +31,7 @@ constexpr Entry LOGGED = Entry::REPORTED;
 constexpr Entry SILENT = Entry::SILENT;
 constexpr Access READ = Access::READ;
 constexpr Access WRITE = Access::WRITE;
+constexpr Access ADMIN = Access::ADMIN;
 
 // The replies of the create and update handlers, and how a body that cannot be
 // read is reported.
@@ -115,7 +117,7 @@ constexpr Route ROUTES[] = {
     {"/api/schedule/versions",   GET|HEAD, ANY_REST,        LOGGED_JSON, READ,  ListVersions},
     {"/api/schedule/versions",   ANY,      ANY_REST,        LOGGED_JSON, READ,  NoSuchVersionRoute},
     {"/api/schedule/versions/",  GET|HEAD, endsWith("/workbook"), LOGGED, READ, GetVersionWorkbook},
-    {"/api/schedule/versions/",  POST,     endsWith("/publish"), LOGGED_JSON, WRITE, PublishVersion},
+    {"/api/schedule/versions/",  POST,     endsWith("/publish"), LOGGED_JSON, ADMIN, PublishVersion},
     {"/api/schedule/versions/",  POST,     endsWith("/edits"),   LOGGED_JSON, WRITE, EditVersion},
     {"/api/schedule/versions/",  POST,     endsWith("/replan"),  LOGGED_JSON, WRITE, ReplanVersion},
     {"/api/schedule/versions/",  GET|HEAD, holds("/diff/"),      LOGGED_JSON, READ,  DiffVersions},
@@ -221,6 +223,12 @@ constexpr Route ROUTES[] = {
     {"/api/load/",               GET,      startsWith("teacher/"), LOGGED_JSON, READ, LoadOfTeacher},
     {"/api/load/",               GET,      ANY_REST,        LOGGED_JSON, READ,  UnknownLoad},
     {"/api/load/",               ANY,      ANY_REST,        LOGGED_JSON, READ,  nothing},
+
+    // The audit trail and its undo: an admin's, under any access rule but off.
+    {"/api/audit",               GET,      ANY_REST,        LOGGED_JSON, ADMIN, GetAudit},
+    {"/api/audit",               ANY,      ANY_REST,        LOGGED_JSON, ADMIN, nothing},
+    {"/api/audit/",              POST,     endsWith("/undo"), LOGGED_JSON, ADMIN, UndoAudit},
+    {"/api/audit/",              ANY,      ANY_REST,        LOGGED_JSON, ADMIN, nothing},
 };
 // clang-format on
 

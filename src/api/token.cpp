@@ -109,11 +109,33 @@ std::vector<token> getTokens(const char* file) {
 }
 
 bool isListedToken(std::string_view presented, const char* file) {
-    bool granted = false;
-    for (const auto& entry : getTokens(file)) {
-        granted |= !entry.Token.empty() && sameSecret(entry.Token, presented);
+    return listedToken(presented, file).has_value();
+}
+
+std::optional<token> listedToken(std::string_view presented, const char* file) {
+    // Every entry is compared, so the time taken does not tell which one matched.
+    std::optional<token> found;
+    for (auto& entry : getTokens(file)) {
+        if (!entry.Token.empty() && sameSecret(entry.Token, presented) && !found) found = std::move(entry);
     }
-    return granted;
+    return found;
+}
+
+Role roleNamed(std::string_view name) {
+    if (name.empty() || name == "editor") return Role::editor;
+    if (name == "viewer") return Role::viewer;
+    if (name == "admin") return Role::admin;
+    return Role::none;
+}
+
+std::string_view roleName(Role role) {
+    switch (role) {
+        case Role::viewer: return "viewer";
+        case Role::editor: return "editor";
+        case Role::admin: return "admin";
+        case Role::none: break;
+    }
+    return "none";
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 // Access tokens: the list in tokens.json and the bearer-token check.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,16 @@ bool CheckToken(const http::Request& r, const char* file = "tokens.json");
 // The name of the entry whose token the request presents; "" when it presents none
 // that is listed. Names who made a change.
 std::string tokenName(const http::Request& r, const char* file = "tokens.json");
+
+// What a token may do, each role including the ones before it. `none` is a listed
+// token whose Role is not one of the three: it is known but may do nothing.
+enum class Role { none, viewer, editor, admin };
+
+// The role named by an entry's Role ("" is editor, so files older than roles keep working).
+Role roleNamed(std::string_view name);
+std::string_view roleName(Role role);
+
+// The entry that `presented` matches (compared as isListedToken does); nothing when none does.
+std::optional<token> listedToken(std::string_view presented, const char* file = "tokens.json");
 
 }  // namespace api

@@ -92,6 +92,8 @@ std::uint64_t drawSeed() {
 
 void setGenerationQueue(std::size_t length) { generationQueue = length; }
 
+jobs::BoundedPool::Load generationLoad() { return generationPool().load(); }
+
 boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r) {
     WeekRequest request;
     if (const auto mode = http::queryValue(r.rawQuery, "mode")) {

@@ -22,6 +22,7 @@
 #include <boost/system/result.hpp>
 
 #include "api/call.hpp"
+#include "jobs/bounded_pool.hpp"
 #include "schedule/week_service.hpp"
 
 namespace api {
@@ -56,6 +57,9 @@ std::uint64_t drawSeed();
 // How many generations may wait for a free generator (TIMETABLE_GENERATION_QUEUE;
 // default one per core). Set once at start-up, before the first request.
 void setGenerationQueue(std::size_t length);
+
+// Generations at work and waiting, for the metrics page.
+jobs::BoundedPool::Load generationLoad();
 
 Outcome GetWeek(const Call& c);
 Outcome GetWeekWorkbook(const Call& c);

@@ -3,8 +3,10 @@
 #include <mysql.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "db/pool.hpp"
 
@@ -29,14 +31,23 @@ void report(const std::string& text) {
     }
 }
 
+ErrorObserver errorObserver = nullptr;
+
+void observe(int code) {
+    if (errorObserver != nullptr) errorObserver(code);
+}
+
 boost::system::error_code failed(const detail::Error& error) {
     report(error.text);
-    return makeError(error.code != 0 ? static_cast<int>(error.code) : static_cast<int>(Errc::unknown));
+    const int code = error.code != 0 ? static_cast<int>(error.code) : static_cast<int>(Errc::unknown);
+    observe(code);
+    return makeError(code);
 }
 
 boost::system::error_code failed(Errc e) {
     const auto code = makeError(e);
     report(code.message());
+    observe(code.value());
     return code;
 }
 
@@ -48,9 +59,21 @@ enum class Kind { read, write };
 // that has handed over no row yet, or a write that failed before it was handed to
 // the server. A wait that ran into the timeout is not repeated either: the server
 // did not answer, and another try would double the wait.
+// The connection of the transaction this thread has open, and its pool.
+thread_local detail::Lease* pinnedLease = nullptr;
+thread_local const detail::Pool* pinnedPool = nullptr;
+
 template <class Attempt>
 Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
     if (!pool) return failed(Errc::closed);
+    if (pinnedLease != nullptr && pinnedPool == pool) {
+        // Inside a transaction: its connection or nothing.
+        bool handedRows = false;
+        const detail::Error error = attempt(**pinnedLease, handedRows);
+        if (!error.failed()) return {};
+        if (error.connectionLost()) pinnedLease->markBroken();
+        return failed(error);
+    }
     const auto timeout = std::chrono::seconds(pool->limits().timeoutSeconds);
     bool fresh = false;
     for (int round = 0; round < 2; ++round) {
@@ -80,6 +103,82 @@ Result<void> withConnection(detail::Pool* pool, Kind kind, Attempt&& attempt) {
 }
 
 }  // namespace
+
+void setErrorObserver(ErrorObserver observer) { errorObserver = observer; }
+
+struct Database::Transaction::State {
+    detail::Lease lease;
+    const detail::Pool* pool = nullptr;
+    bool open = true;
+    bool setWait = false;  // the session's lock wait was set and is put back at the end
+
+    detail::Error run(std::string_view sql) { return lease->execute(sql, {}, nullptr); }
+    // Ends the transaction on the server (rolled back when not committed) and frees the thread.
+    void close() {
+        if (open && run("ROLLBACK").failed()) lease.markBroken();
+        open = false;
+        if (setWait && run("SET SESSION innodb_lock_wait_timeout = DEFAULT").failed()) lease.markBroken();
+        pinnedLease = nullptr;
+        pinnedPool = nullptr;
+    }
+};
+
+Database::Transaction::Transaction(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Database::Transaction::Transaction(Transaction&& other) noexcept = default;
+
+Database::Transaction::~Transaction() {
+    if (state_) state_->close();
+}
+
+Result<void> Database::Transaction::commit() {
+    if (!state_ || !state_->open) return failed(Errc::closed);
+    const detail::Error error = state_->run("COMMIT");
+    state_->open = false;
+    if (error.failed()) {
+        state_->lease.markBroken();
+        return failed(error);
+    }
+    return {};
+}
+
+Result<Database::Transaction> Database::begin(unsigned lockWaitSeconds) {
+    if (!pool_) return failed(Errc::closed);
+    if (pinnedLease != nullptr) return failed(Errc::closed);  // one transaction per thread
+    // A fresh connection when the idle one may have lost its server: nothing was sent yet.
+    auto acquired = pool_->acquire();
+    if (!acquired) return failed(acquired.error());
+    const bool idle = Clock::now() - (*acquired)->lastUsed > kWriteCheckAfterIdle;
+    if (detail::Error e = idle ? (*acquired)->ping() : detail::Error{}; e.failed()) {
+        acquired->markBroken();
+        if (!e.connectionLost()) return failed(e);
+        acquired = pool_->acquire(true);
+        if (!acquired) return failed(acquired.error());
+    }
+    auto state = std::make_unique<Transaction::State>();
+    state->lease = std::move(*acquired);
+    state->pool = pool_.get();
+    const detail::Param wait[] = {detail::toParam(static_cast<std::uint64_t>(lockWaitSeconds))};
+    detail::Error e;
+    if (lockWaitSeconds != 0) {
+        e = state->lease->execute("SET SESSION innodb_lock_wait_timeout = ?", wait, nullptr);
+        state->setWait = !e.failed();
+    }
+    if (!e.failed()) e = state->run("START TRANSACTION");
+    if (e.failed()) {
+        state->lease.markBroken();
+        return failed(e);
+    }
+    pinnedLease = &state->lease;
+    pinnedPool = pool_.get();
+    return Transaction(std::move(state));
+}
+
+Database::PoolLoad Database::poolLoad() const {
+    if (!pool_) return {};
+    return {pool_->inUse(), pool_->waiting()};
+}
+
+bool Database::inTransaction() const { return pinnedLease != nullptr && pinnedPool == pool_.get() && pool_; }
 
 Database::Database() = default;
 Database::~Database() = default;
@@ -118,19 +217,16 @@ Result<void> Database::execute(std::string_view sql, std::span<const detail::Par
 }
 
 Result<void> Database::transaction(std::span<const Step> steps) {
-    return withConnection(pool_.get(), Kind::write, [&](detail::Connection& c, bool&) {
-        if (detail::Error e = c.execute("START TRANSACTION", {}, nullptr); e.failed()) return e;
-        for (const Step& step : steps) {
-            detail::Error e = c.execute(step.sql, step.params, nullptr);
-            if (!e.failed()) continue;
-            e.sent = true;  // the steps before it were handed over
-            if (!e.connectionLost()) (void)c.execute("ROLLBACK", {}, nullptr);
-            return e;
-        }
-        detail::Error e = c.execute("COMMIT", {}, nullptr);
-        e.sent = true;
-        return e;
-    });
+    std::optional<Transaction> own;  // none when the steps join this thread's open one
+    if (!inTransaction()) {
+        auto begun = begin(0);
+        if (!begun) return begun.error();
+        own.emplace(std::move(*begun));
+    }
+    for (const Step& step : steps) {
+        if (auto done = execute(step.sql, step.params, nullptr); !done) return done;  // rolled back
+    }
+    return own ? own->commit() : Result<void>{};
 }
 
 }  // namespace db

@@ -25,6 +25,12 @@ namespace detail {
 class Pool;
 }  // namespace detail
 
+// Called with the error number of every failed operation (MariaDB's, the
+// client's, or one of Errc), for counting; set once at start-up, before any
+// operation runs.
+using ErrorObserver = void (*)(int code);
+void setErrorObserver(ErrorObserver observer);
+
 class Database {
 public:
     Database();
@@ -38,6 +44,14 @@ public:
     // unparsable DSN fails too. The text never holds the password.
     // `limits` bound every wait on the server and on the pool (the defaults when not given).
     text::Result<void> open(std::string_view dsn, const Limits& limits = {});
+
+    // The pool at this moment: connections lent out and requests waiting for one
+    // (both 0 while the handle is closed).
+    struct PoolLoad {
+        std::size_t inUse = 0;
+        std::size_t waiting = 0;
+    };
+    PoolLoad poolLoad() const;
 
     // Every row of the table in the database's order.
     template <class R>
@@ -110,6 +124,69 @@ public:
         for (std::size_t k = 0; k < planned.fieldsSet; ++k) detail::copyField(target, record, planned.fields[k]);
         return execute(planned.sql(), planned.bound(), nullptr);
     }
+
+    // Writes every column of `record` to the row record.ID (zero and empty values
+    // too, unlike updateFromRecord). Never re-sent, as create.
+    template <class R>
+    Result<void> replaceRow(const R& record) {
+        const auto& l = detail::layoutOf<R>();
+        std::vector<std::string_view> columns;
+        std::vector<detail::Param> params;
+        for (const std::size_t i : l.alphabetical) {
+            if (l.fields[i].column == "id") continue;
+            columns.push_back(l.fields[i].column);
+            params.push_back(detail::fieldParam(record, i));
+        }
+        params.push_back(detail::toParam(record.ID));
+        return execute(updateSql(l.table, columns), params, nullptr);
+    }
+
+    // The rows for which `condition` holds with `values` bound in order, then `tail`
+    // ("ORDER BY `id` DESC LIMIT ?", its values last among `values`).
+    template <class R>
+    Result<std::vector<R>> findPage(std::string_view condition, std::span<const detail::Param> values,
+                                    std::string_view tail) {
+        const auto& l = detail::layoutOf<R>();
+        std::string sql(l.selectAll);
+        if (!condition.empty()) sql.append(" WHERE ").append(condition);
+        sql.append(" ").append(tail);
+        std::vector<R> rows;
+        if (auto s = select(sql, l.fields, values, {}, &detail::appendRowSink<R>, &rows); !s) return s.error();
+        return rows;
+    }
+
+    // Whether this thread has a transaction of this handle open.
+    bool inTransaction() const;
+
+    // Deletes the rows for which `condition` (e.g. "created < ?") holds with `value`
+    // bound in place of the "?". Never re-sent, as create.
+    template <class R, class V>
+    Result<void> removeWhere(std::string_view condition, const V& value) {
+        const detail::Param p[] = {detail::toParam(value)};
+        return execute(deleteWhereSql(detail::layoutOf<R>().table, condition), p, nullptr);
+    }
+
+    // A transaction on one pooled connection, pinned to the thread that began it:
+    // while it is open, every operation of this handle on that thread runs on that
+    // connection inside it (and is never retried on another). Ends rolled back
+    // unless commit() succeeded. A commit whose reply is lost fails though the
+    // server may have committed, as any write.
+    class Transaction {
+    public:
+        Transaction(Transaction&& other) noexcept;
+        Transaction& operator=(Transaction&&) = delete;
+        ~Transaction();
+        Result<void> commit();
+
+    private:
+        friend class Database;
+        struct State;
+        explicit Transaction(std::unique_ptr<State> state);
+        std::unique_ptr<State> state_;
+    };
+    // Begins one; `lockWaitSeconds`, when not 0, bounds each wait for a row another
+    // transaction holds (MariaDB's error 1205 when it runs out); 0 keeps the server's.
+    Result<Transaction> begin(unsigned lockWaitSeconds);
 
     // SELECT MAX(`id`) of the table, 0 for an empty table.
     template <class R>

@@ -38,8 +38,10 @@ Outcome<Lease> Pool::acquire(bool fresh) {
                 --open_;
             }
             if (open_ < kMaxConnections) break;
-            if (returned_.wait_until(lock, deadline) == std::cv_status::timeout &&
-                (fresh || idle_.empty()) && open_ >= kMaxConnections) {
+            ++waiting_;
+            const auto woke = returned_.wait_until(lock, deadline);
+            --waiting_;
+            if (woke == std::cv_status::timeout && (fresh || idle_.empty()) && open_ >= kMaxConnections) {
                 return Error{static_cast<unsigned>(Errc::poolTimeout), makeError(Errc::poolTimeout).message()};
             }
         }
@@ -61,6 +63,16 @@ Outcome<Lease> Pool::acquire(bool fresh) {
     if (!c) return c.error();
     slot.taken = true;
     return Lease(this, std::move(*c));
+}
+
+std::size_t Pool::inUse() {
+    std::lock_guard lock(mutex_);
+    return open_ - idle_.size();
+}
+
+std::size_t Pool::waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 void Pool::release(std::unique_ptr<Connection> connection) {

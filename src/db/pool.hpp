@@ -56,6 +56,10 @@ public:
     // Errc::poolTimeout). `fresh` skips the idle ones.
     Outcome<Lease> acquire(bool fresh = false);
 
+    // Connections lent out (or being opened) and requests waiting for one, now.
+    std::size_t inUse();
+    std::size_t waiting();
+
 private:
     friend class Lease;
     // Gives a working connection back for reuse.
@@ -68,7 +72,8 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::size_t open_ = 0;  // connections in use or idle
+    std::size_t open_ = 0;     // connections in use or idle
+    std::size_t waiting_ = 0;  // acquire() calls waiting for a connection to come back
 };
 
 }  // namespace db::detail

@@ -50,6 +50,10 @@ std::string firstWhereSql(std::string_view selectAll, std::string_view condition
     return selectWhereSql(selectAll, condition) + " ORDER BY `id` LIMIT 1";
 }
 
+std::string deleteWhereSql(std::string_view table, std::string_view condition) {
+    return "DELETE FROM " + quoteIdentifier(table) + " WHERE " + quoteCondition(condition);
+}
+
 std::string firstByKeySql(std::string_view selectAll) {
     return firstWhereSql(selectAll, "id = ?");
 }

@@ -24,6 +24,8 @@ std::string selectAllSql(std::string_view table, std::span<const std::string_vie
 // The conditional reads extend the text of selectAllSql.
 std::string selectWhereSql(std::string_view selectAll, std::string_view condition);
 std::string firstWhereSql(std::string_view selectAll, std::string_view condition);
+// DELETE FROM `table` WHERE condition.
+std::string deleteWhereSql(std::string_view table, std::string_view condition);
 std::string firstByKeySql(std::string_view selectAll);
 std::string insertSql(std::string_view table, std::span<const std::string_view> columns);
 std::string updateSql(std::string_view table, std::span<const std::string_view> columns);

@@ -14,7 +14,12 @@ void ServeMux::handle(std::string pattern, Handler handler) {
 }
 
 const Handler* ServeMux::match(std::string_view path) const {
-    if (auto it = exact_.find(path); it != exact_.end()) return &it->second;
+    const Entry* entry = matchEntry(path);
+    return entry ? &entry->second : nullptr;
+}
+
+const ServeMux::Entry* ServeMux::matchEntry(std::string_view path) const {
+    if (auto it = exact_.find(path); it != exact_.end()) return &*it;
     // The longest subtree first: cut the path after each of its slashes,
     // from the last one back to the first.
     std::size_t end = path.size();
@@ -22,7 +27,7 @@ const Handler* ServeMux::match(std::string_view path) const {
         std::size_t slash = path.rfind('/', end - 1);
         if (slash == std::string_view::npos) break;
         if (auto it = subtrees_.find(path.substr(0, slash + 1)); it != subtrees_.end()) {
-            return &it->second;
+            return &*it;
         }
         end = slash;
     }
@@ -36,6 +41,12 @@ bool ServeMux::wantsSlash(std::string_view path) const {
     std::string withSlash(path);
     withSlash.push_back('/');
     return subtrees_.contains(withSlash);
+}
+
+std::string_view ServeMux::patternOf(const Request& r) const {
+    if (r.target == "*" || wantsSlash(r.path) || cleanPath(r.path) != r.path) return {};
+    const Entry* entry = matchEntry(r.path);
+    return entry ? std::string_view(entry->first) : std::string_view();
 }
 
 void ServeMux::serve(ResponseWriter& w, const Request& r) const {

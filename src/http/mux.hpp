@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "http/handler.hpp"
 
@@ -14,8 +15,13 @@ public:
     // A pattern ending in "/" is a subtree; any other is an exact path.
     void handle(std::string pattern, Handler handler);
     void serve(ResponseWriter& w, const Request& r) const;
+    // The registered pattern that serves `r`; "" when it is redirected or nothing
+    // serves it. A bounded name for a request, as the metrics page counts them.
+    std::string_view patternOf(const Request& r) const;
 
 private:
+    using Entry = std::pair<const std::string, Handler>;
+    const Entry* matchEntry(std::string_view path) const;
     const Handler* match(std::string_view path) const;
     bool wantsSlash(std::string_view path) const;
 

@@ -55,6 +55,10 @@ text::Result<SplitAddress> splitHostPort(const std::string& address) {
 
 }  // namespace
 
+std::atomic<std::size_t> processOpenConnections{0};
+
+std::size_t openConnectionCount() { return processOpenConnections.load(); }
+
 struct Server::Impl {
     // Shared with the I/O threads, which end a moment after the server.
     std::shared_ptr<asio::io_context> io = std::make_shared<asio::io_context>();
@@ -115,6 +119,7 @@ struct Server::Impl {
             refuseConnection(std::move(sock), shared);
         } else {
             shared->openConnections.fetch_add(1);
+            processOpenConnections.fetch_add(1);
             serveConnection(std::move(sock), shared);
         }
         acceptNext();

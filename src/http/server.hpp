@@ -49,6 +49,9 @@ text::Result<void> listenAndServe(const std::string& address, Handler handler,
 // the connection cap rather than the descriptor limit bounds the connections.
 void raiseOpenFileLimit();
 
+// Connections open now in every server of the process (for the metrics page).
+std::size_t openConnectionCount();
+
 // The server behind listenAndServe, for callers that need the bound port first
 // (tests listen on ":0" and run the server on a thread of their own).
 class Server {

@@ -372,7 +372,10 @@ private:
         timer_.cancel();  // its wait holds the session
         error_code ec;
         sock_.close(ec);
-        if (counted_) shared_->openConnections.fetch_sub(1);
+        if (counted_) {
+            shared_->openConnections.fetch_sub(1);
+            processOpenConnections.fetch_sub(1);
+        }
     }
 
     static constexpr std::size_t kSink = 16384;

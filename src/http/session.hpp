@@ -24,6 +24,9 @@ struct ServerShared {
     std::atomic<std::size_t> openConnections{0};
 };
 
+// Connections open in every server of the process (what openConnectionCount() reads).
+extern std::atomic<std::size_t> processOpenConnections;
+
 // The sockets are bound to a strand of their own.
 // Serves a connection accepted under the cap; it counts in openConnections
 // until it closes (the caller has counted it already).

@@ -26,6 +26,11 @@ bool BoundedPool::full() {
     return stopping_ || queue_.size() + running_ >= threads_.size() + queueLimit_;
 }
 
+BoundedPool::Load BoundedPool::load() {
+    std::lock_guard lock(mutex_);
+    return {running_, queue_.size()};
+}
+
 bool BoundedPool::trySubmit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);

@@ -42,6 +42,13 @@ public:
     // Whether a job submitted now would be refused (a hint: the next submit decides).
     bool full();
 
+    // Jobs at work and jobs waiting for a worker, at this moment.
+    struct Load {
+        std::size_t running = 0;
+        std::size_t queued = 0;
+    };
+    Load load();
+
 private:
     void work(int niceness);
 

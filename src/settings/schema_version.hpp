@@ -12,7 +12,7 @@
 namespace settings {
 
 // The newest migration this binary needs.
-inline constexpr std::uint64_t SCHEMA_VERSION = 3;
+inline constexpr std::uint64_t SCHEMA_VERSION = 5;
 
 // The newest migration the database has taken: 0 when it keeps no record of
 // migrations (it was made before they were numbered); the error when it cannot be read.

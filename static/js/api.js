@@ -1,7 +1,7 @@
 // One way to talk to the JSON API: every request carries the access token kept in
 // the browser; an {"Error": ...} reply (which still comes with status 200) and a
 // refused write (status 401) become a thrown ApiError whose message is in Russian.
-import { translate, unauthorizedText } from './texts.js';
+import { forbiddenText, translate, unauthorizedText } from './texts.js';
 
 const TOKEN_KEY = 'timetable.token';
 
@@ -67,22 +67,42 @@ async function errorTextOf(response) {
   }
 }
 
+// A new Idempotency-Key: one per form submission, so that the submission sent
+// again after a lost reply is stored once.
+export function newIdempotencyKey() {
+  if (globalThis.crypto && typeof globalThis.crypto.randomUUID === 'function') return globalThis.crypto.randomUUID();
+  const bytes = new Uint8Array(16);
+  globalThis.crypto.getRandomValues(bytes);
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
 // Sends one request and returns the parsed reply (null for an empty body).
 // Throws ApiError for {"Error": ...} replies, for HTTP failures and for network errors.
-export async function request(path, { method = 'GET', body } = {}) {
+// A write with an idempotency key is sent once more, with the same key, when the
+// connection failed: the service stores it once whichever attempt reached it.
+export async function request(path, { method = 'GET', body, idempotencyKey } = {}) {
   const headers = { Accept: 'application/json' };
   const token = getToken();
   if (token) headers.Authorization = `Bearer ${token}`;
+  if (idempotencyKey) headers['Idempotency-Key'] = idempotencyKey;
   const init = { method, headers };
   if (body !== undefined) {
     headers['Content-Type'] = 'application/json';
     init.body = typeof body === 'string' ? body : toJSON(body);
   }
   let response;
-  try {
-    response = await fetch(path, init);
-  } catch (e) {
-    throw new ApiError('Сервер недоступен: проверьте соединение', String(e));
+  for (let attempt = 0; ; attempt++) {
+    try {
+      response = await fetch(path, init);
+      break;
+    } catch (e) {
+      if (!idempotencyKey || attempt > 0) throw new ApiError('Сервер недоступен: проверьте соединение', String(e));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+  // A token that is known but lacks the role.
+  if (response.status === 403) {
+    throw new ApiError(forbiddenText(method !== 'GET'), 'forbidden', { kind: 'forbidden', status: 403 });
   }
   // A write without a valid token is refused before it touches anything.
   if (response.status === 401) {
@@ -129,11 +149,11 @@ export async function fetchOne(resource, id) {
 
 // Create and edit: the reply is {"Result": "..."}; its text is returned as sent.
 export async function create(resource, record) {
-  const reply = await request(`/api/${resource}/`, { method: 'POST', body: record });
+  const reply = await request(`/api/${resource}/`, { method: 'POST', body: record, idempotencyKey: newIdempotencyKey() });
   return reply && typeof reply.Result === 'string' ? reply.Result : '';
 }
 
 export async function update(resource, record) {
-  const reply = await request(`/api/${resource}/`, { method: 'PATCH', body: record });
+  const reply = await request(`/api/${resource}/`, { method: 'PATCH', body: record, idempotencyKey: newIdempotencyKey() });
   return reply && typeof reply.Result === 'string' ? reply.Result : '';
 }

@@ -69,7 +69,16 @@ async function createChecked(resource, fields, record) {
   return { text: `${translate(result)}: №${row.ID}, строка отмечена в таблице`, id: row.ID };
 }
 
-function columnsOf(fields, refs, canEdit, idLabel = '№') {
+// The table of the audit trail behind a resource of the API, where the names differ.
+const AUDIT_TABLE = { bellschedule: 'lesson', module: 'professionalmodule', groupschedule: 'scheduleofgroup' };
+
+// A row's history in the change log.
+function historyColumn(resource) {
+  const table = AUDIT_TABLE[resource] || resource;
+  return { key: 'history', label: 'История', text: () => 'изменения', href: (row) => `/audit/?table=${table}&id=${row.ID}` };
+}
+
+function columnsOf(fields, refs, canEdit, idLabel = '№', resource = '') {
   const columns = [{ key: 'ID', label: idLabel, numeric: true }];
   for (const field of fields) {
     const column = { key: field.key, label: field.label, field: canEdit && field.editable !== false ? field : undefined };
@@ -82,6 +91,7 @@ function columnsOf(fields, refs, canEdit, idLabel = '№') {
     }
     columns.push(column);
   }
+  if (canEdit && resource) columns.push(historyColumn(resource));
   return columns;
 }
 
@@ -111,7 +121,7 @@ export function resourceSection(page, config) {
 
   const table = dataTable({
     name: resource,
-    columns: columnsOf(fields, () => page.refs, canEdit, config.idLabel),
+    columns: columnsOf(fields, () => page.refs, canEdit, config.idLabel, resource),
     refs: page.refs,
     sortBy: config.sortBy,
     onSave: canEdit ? async (record) => {

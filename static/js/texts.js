@@ -83,6 +83,13 @@ export function translate(text, kind = 'result') {
 }
 
 // A request refused for want of a valid token: a write, or a read where reads need one too.
+// A listed token whose role does not allow the action (status 403).
+export function forbiddenText(write = true) {
+  const what = write ? 'это изменение' : 'этот просмотр';
+  return `Сервер не разрешил ${what}: роль вашего токена доступа не даёт такого права. `
+    + 'Запись требует роли «редактор», публикация, журнал изменений и отмена — роли «администратор».';
+}
+
 export function unauthorizedText(hasToken, write = true) {
   const what = write ? 'запись' : 'чтение данных';
   return hasToken

@@ -16,6 +16,7 @@ export const PAGES = [
   ['/specialty/', 'specialty', true],
   ['/cycle/', 'cycle', true],
   ['/bellschedule/', 'bellschedule', true],
+  ['/audit/', 'audit', true],
   ['/auth/', 'auth', true],
   ['/api/', 'api', false],
 ];

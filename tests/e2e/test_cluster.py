@@ -28,6 +28,9 @@ import requests
 from apicheck import ERROR_LINE, REQUEST_LINE
 from harness import ESC, SERVER, SOURCE, TIME
 
+# Tables whose expired rows the service deletes (scripts/migrate DELETE_TABLES).
+DELETING = {"idempotencykey"}
+
 CLUSTER = os.path.join(SOURCE, "scripts", "cluster")
 SUCCESS = {"Result": "added new teacher"}
 FAILURE = {"Error": "error add new teacher"}
@@ -161,7 +164,8 @@ def test_nodes_keep_the_account_rules_of_the_private_instance(cluster):
             assert "teacheravailability" in writable, k
             # Reads everywhere; writes to every table but the record of migrations.
             assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
-                f"GRANT INSERT, UPDATE ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`" for t in writable}, grants
+                f"GRANT INSERT, UPDATE{', DELETE' if t in DELETING else ''} ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`"
+                for t in writable}, grants
         # (user, password) -> a TCP login is denied (1045, or 1698 from socket authentication).
         for user, secret, allowed in [("root", "", False), ("haproxy", "", False), ("", "", False),
                                       ("timetable", "", False), ("timetable", password, True)]:

@@ -222,12 +222,15 @@ def test_a_deadlocked_create_answers_its_error_reply(start_service, own_mariadb,
     assert len(stored) == 1 and stored[0]["Name"] in ("first", "second")
 
 
-def test_a_write_that_timed_out_is_not_sent_again(start_service, own_mariadb, db):
+# With the audit trail the write runs in a transaction that ends with the lost
+# connection, so the server rolls it back; without, the server completes it.
+@pytest.mark.parametrize("audit,stored", [("on", 0), ("off", 1)])
+def test_a_write_that_timed_out_is_not_sent_again(start_service, own_mariadb, db, audit, stored):
     """A create that the server runs slower than the timeout (a trigger sleeps) was
-    handed to the server, which completes it after the service gave up waiting: the
-    service answers the error reply and never sends it again, which would store the
-    row twice."""
-    svc = start_service(dsn=db.dsn, env={"TIMETABLE_DB_TIMEOUT": "1"})
+    handed to the server: the service answers the error reply and never sends it
+    again, which would store the row twice."""
+    db.query("DELETE FROM teacher WHERE name IN ('warm', 'late')")
+    svc = start_service(dsn=db.dsn, env={"TIMETABLE_DB_TIMEOUT": "1", "TIMETABLE_AUDIT": audit})
     assert exchange(svc, "POST", "/api/teacher/", json.dumps({"Name": "warm"})).body == ADDED
     with own_mariadb.connect(db.name) as conn, conn.cursor() as cur:
         cur.execute("CREATE TRIGGER slow_teacher AFTER INSERT ON teacher FOR EACH ROW SET @slept = SLEEP(2)")
@@ -240,4 +243,4 @@ def test_a_write_that_timed_out_is_not_sent_again(start_service, own_mariadb, db
     finally:
         with own_mariadb.connect(db.name) as conn, conn.cursor() as cur:
             cur.execute("DROP TRIGGER slow_teacher")
-    assert [r["Name"] for r in rows(db, "teacher")].count("late") == 1
+    assert [r["Name"] for r in rows(db, "teacher")].count("late") == stored

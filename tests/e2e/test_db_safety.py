@@ -17,6 +17,10 @@ import pytest
 
 from harness import SOURCE, free_port
 
+# Tables the service deletes rows of (scripts/migrate DELETE_TABLES): expired idempotency keys, and the stored days
+# that publishing a timetable replaces.
+DELETING = {"idempotencykey", "schedule", "scheduleofgroup"}
+
 SCRIPT = os.path.join(SOURCE, "scripts", "db")
 AS_ROOT = os.geteuid() == 0
 
@@ -112,11 +116,9 @@ def test_the_service_account_reads_inserts_and_updates_only(instance):
                     " AND table_name <> 'schemamigration'")
         writable = [t for (t,) in cur.fetchall()]
         assert {"building", "teacher", "teacheravailability"} <= set(writable), (kind, writable)
-        # Reads everywhere, inserts and updates on every table but the record of migrations,
-        # deletes only where publishing a timetable replaces the stored day schedules.
-        deletable = {"schedule", "scheduleofgroup"}
+        # Reads everywhere, inserts and updates on every table but the record of migrations.
         assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
-            f"GRANT INSERT, UPDATE{', DELETE' if t in deletable else ''} ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`"
+            f"GRANT INSERT, UPDATE{', DELETE' if t in DELETING else ''} ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`"
             for t in writable}, grants
         cur.execute("SELECT COUNT(*) FROM building")
         cur.execute("SELECT COUNT(*) FROM schemamigration")

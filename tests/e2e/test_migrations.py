@@ -19,6 +19,7 @@ from harness import SOURCE, Database, Service
 OLD_SCHEMA = os.path.join(os.path.dirname(__file__), "data", "schema-before-migrations.sql")
 MIGRATE = os.path.join(SOURCE, "scripts", "migrate")
 MIGRATIONS = os.path.join(SOURCE, "db", "migrations")
+# Every migration of the checkout, by number.
 APPLIED = sorted((int(name[:3]), name) for name in os.listdir(MIGRATIONS) if name.endswith(".sql"))
 NEWEST = APPLIED[-1][0]
 

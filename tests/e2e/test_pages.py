@@ -22,6 +22,7 @@ PAGE_SETS = {
     "/cycle/": ["cycle.html", "nav.html", "head.html"],
     "/teacher/": ["teacher.html", "nav.html", "head.html"],
     "/classroom/": ["classroom.html", "nav.html", "head.html"],
+    "/audit/": ["audit.html", "nav.html", "head.html"],
 }
 
 

@@ -110,6 +110,11 @@ def test_publishing_writes_the_stored_day_schedules_for_both_weeks(svc, demo_dat
     listed = svc.get("/api/schedule/versions").json()
     assert [v["Published"] for v in listed if v["ID"] == version["ID"]] == [True]
 
+    # The trail names the publication and the version, without the version's weeks.
+    trail = {r["Table"]: r for r in svc.get("/api/audit?limit=200").json()["Records"]}
+    assert trail["timetablepublication"]["After"]["IDVersion"] == version["ID"]
+    assert trail["timetableversion"]["After"]["Body"] == ""
+
     # The described routes still read the stored lessons in their own shape.
     row = svc.get("/api/groupschedule/").json()[0]
     assert sorted(row) == ["ID", "IDClassroom", "IDGroup", "IDLessonnumber", "IDSchedule", "IDSubject"]

@@ -271,6 +271,13 @@ TEST(ApiRouteTable, EveryMethodHasARowAndEveryWriteRowIsGuarded) {
             if (row.access == api::Access::WRITE) {
                 EXPECT_TRUE(guarded) << row.pattern << " " << word;
             }
+            // No rule lets a viewer reach a row that writes, nor an editor one that needs an admin.
+            const api::Role least = row.access == api::Access::READ    ? api::Role::none
+                                    : row.access == api::Access::WRITE ? api::Role::editor
+                                                                       : api::Role::admin;
+            for (const auto rule : {api::AccessRule::writes, api::AccessRule::all}) {
+                EXPECT_GE(api::neededRole(rule, r, row.access), least) << row.pattern << " " << word;
+            }
         }
     }
 }

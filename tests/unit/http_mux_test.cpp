@@ -58,6 +58,8 @@ TEST_F(HttpMux, ExactMatchWinsElseTheLongestSubtree) {
         http::ResponseWriter w = serve(request(path));
         EXPECT_EQ(w.status(), 200) << path;
         EXPECT_EQ(w.body(), handler) << path;
+        // The metrics page names the request by the pattern that served it.
+        EXPECT_EQ(mux.patternOf(request(path)), handler) << path;
     }
 }
 
@@ -95,6 +97,7 @@ TEST_F(HttpMux, RedirectsToTheCleanPathOrTheSubtreeKeepingTheQuery) {
         EXPECT_EQ(w.status(), 301) << c.path;
         EXPECT_EQ(w.header("Location"), c.location) << c.path;
         EXPECT_EQ(handlerRuns, 0) << c.path;
+        EXPECT_EQ(counting.patternOf(request(c.path, c.query)), "") << c.path;
     }
 }
 

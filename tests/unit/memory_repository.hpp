@@ -109,6 +109,13 @@ public:
         return first<api::Teacheravailability>(
             [&](const api::Teacheravailability& a) { return equal(a.IDTeacher, id); });
     }
+    // The trail is the database's: nothing is kept here.
+    db::Result<std::vector<api::Auditrecord>> auditRecords(const api::AuditQuery&) override {
+        return std::vector<api::Auditrecord>{};
+    }
+    db::Result<api::UndoResult> undoAudit(std::uint64_t) override {
+        return api::UndoResult{api::UndoResult::Verdict::NO_RECORD};
+    }
     db::Result<api::GeneratorRows> generatorRows() override {
         ++generatorReads;
         if (broken) return lost().error();
