@@ -337,7 +337,7 @@ function renderVersionBar() {
         v.Author ? `автор: ${v.Author}` : '', `закреплено занятий: ${shown.pins.length}`].filter(Boolean).join(' · '),
       v.Published ? el('span', { class: 'badge published' }, 'опубликована') : null,
       v.Stale ? el('span', { class: 'badge stale' }, 'устарела: справочники изменились') : null),
-    v.Note ? el('p', { class: 'version-note' }, `Заметка: ${v.Note}`) : null);
+    v.Note ? el('p', { class: 'version-note' }, `Заметка: ${v.Note}`) : '');
 }
 
 // The comparison shown on the opened version (of two versions, an edit or a
@@ -351,7 +351,7 @@ function renderDiff() {
   const hide = el('button', { type: 'button', class: 'small secondary', id: 'diff-hide' }, 'Скрыть отметки');
   hide.addEventListener('click', () => { opened.diff = null; opened.marks = null; opened.unplaced = null; render(); });
   const unplaced = Array.isArray(opened.unplaced) ? opened.unplaced : null;
-  diffBox.replaceChildren(
+  diffBox.replaceChildren(...[
     el('h2', {}, opened.diffTitle || 'Изменения'),
     el('p', { id: 'diff-summary' }, rows.length
       ? `Перенесено: ${count('moved')}, добавлено: ${count('added')}, убрано: ${count('removed')}. В сетке изменённые занятия выделены.`
@@ -365,7 +365,8 @@ function renderDiff() {
         el('td', { 'data-key': 'to' }, r.to ? slotText(r.to) : '—')))))) : null,
     unplaced ? el('div', { id: 'replan-unplaced' }, el('h3', {}, 'Не удалось разместить'),
       unplaced.length ? el('ul', { class: 'compact-list' }, unplaced.map((u) => el('li', {}, unplacedText(u))))
-        : el('p', { class: 'ok-text' }, 'Все занятия преподавателя в эти дни размещены заново.')) : null);
+        : el('p', { class: 'ok-text' }, 'Все занятия преподавателя в эти дни размещены заново.')) : null,
+  ].filter(Boolean));
 }
 
 // A lesson a re-plan left out, with its reason, whatever members the service gave.

@@ -233,7 +233,8 @@ export function versionTests(stack) {
         await showWeek(page, lesson.Week);
         assert.match(await page.locator(`#grid section[data-day="${lesson.Day}"] tr[data-slot="${lesson.Pair}"] td[data-group="${lesson.Group}"] [data-change="was-moved"]`).textContent(), /перенесено/);
         assert.ok(await page.locator(`#versions tr[data-version="${next.ID}"]`).count());
-        assert.deepEqual(page.problems, []);
+        // The browser logs the refused request itself; nothing else went wrong.
+        assert.deepEqual(page.problems.filter((p) => !/status of 409/.test(p)), []);
       } finally {
         await page.close();
       }
