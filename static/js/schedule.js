@@ -145,7 +145,7 @@ function lessonCell(pairOf, attrs = {}, place = null) {
 // changes of the comparison shown are marked; the selected lesson's panel sits
 // in the cell.
 function versionCell(td, pairOf, { group, day, slot }) {
-  const pins = new Set(shown.pins.map(keyOf));
+  const pins = opened.pins || (opened.pins = new Set(shown.pins.map(keyOf)));
   const whole = isWhole(pairOf);
   td.dataset.week = parity;
   const targets = whole ? [['ALL', td, pairOf[0]]]
