@@ -70,4 +70,31 @@ db::Result<GeneratorRows> DatabaseRepository::generatorRows() {
                          std::move(*availability)};
 }
 
+db::Result<void> DatabaseRepository::publish(const Publishing& p) {
+    using db::detail::toParam;
+    std::vector<db::Database::Step> steps;
+    for (const std::uint64_t& group : p.groups) {
+        steps.push_back({"DELETE FROM `scheduleofgroup` WHERE `id_group` = ?", {toParam(group)}});
+        steps.push_back({"DELETE FROM `schedule` WHERE `id_group` = ?", {toParam(group)}});
+    }
+    // Each day's lessons name the day's new id through a session variable.
+    for (const StoredDay& day : p.days) {
+        steps.push_back({"INSERT INTO `schedule` (`is_short`, `id_group`, `is_even_week`, `weekday`) VALUES (FALSE, ?, ?, ?)",
+                         {toParam(day.group), toParam(day.even), toParam(day.weekday)}});
+        steps.push_back({"SET @timetable_day = LAST_INSERT_ID()", {}});
+        for (const StoredLesson& l : day.lessons) {
+            steps.push_back({"INSERT INTO `scheduleofgroup` (`id_subject`, `id_group`, `id_schedule`, `id_lessonnumber`, "
+                             "`id_classroom`, `half`, `id_teacher`) VALUES (?, ?, @timetable_day, ?, ?, ?, ?)",
+                             {toParam(l.subject), toParam(day.group), toParam(l.lessonNumber), toParam(l.classroom),
+                              toParam(l.half), toParam(l.teacher)}});
+        }
+    }
+    const Timetablepublication& r = p.publication;
+    steps.push_back({"INSERT INTO `timetablepublication` (`id_version`, `published_at`, `published_by`, `term_start`, "
+                     "`term_weeks`, `holidays`) VALUES (?, ?, ?, ?, ?, ?)",
+                     {toParam(r.IDVersion), toParam(r.PublishedAt), toParam(r.PublishedBy), toParam(r.TermStart),
+                      toParam(r.TermWeeks), toParam(r.Holidays)}});
+    return database_.transaction(steps);
+}
+
 }  // namespace api

@@ -59,6 +59,7 @@ KindReply kindReply(ErrorKind kind) {
         case ErrorKind::UNAUTHORIZED: return {401, {"WWW-Authenticate", "Bearer"}};
         case ErrorKind::NOT_FOUND: return {404, {}};
         case ErrorKind::BUSY: return {503, {"Retry-After", "2"}};
+        case ErrorKind::CONFLICT: return {409, {}};
     }
     return {500, {}};
 }

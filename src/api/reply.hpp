@@ -39,6 +39,7 @@ enum class ErrorKind {
     UNAUTHORIZED,   // status 401 with a bearer challenge, JSON
     NOT_FOUND,      // status 404, JSON (the newer routes: a record that does not exist)
     BUSY,           // status 503 with Retry-After, JSON: no room to start the work now
+    CONFLICT,       // status 409, JSON: the request contradicts the stored state
 };
 
 struct ApiError {

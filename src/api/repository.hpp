@@ -5,6 +5,7 @@
 //
 // Every query returns db::Result: the value, or the database's error code.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,24 @@ struct GeneratorRows {
     std::vector<Teacheravailability> availability;  // teachers' times away
 };
 
+// A published version as stored day schedules: for each group it covers, its
+// days (`schedule` rows) with their lessons (`scheduleofgroup` rows).
+struct StoredLesson {
+    std::uint64_t subject = 0, lessonNumber = 0, classroom = 0, teacher = 0;
+    std::string half;  // ALL, A or B
+};
+struct StoredDay {
+    std::uint64_t group = 0;
+    bool even = false;
+    std::string weekday;  // monday … saturday
+    std::vector<StoredLesson> lessons;
+};
+struct Publishing {
+    std::vector<std::uint64_t> groups;  // whose stored days are replaced
+    std::vector<StoredDay> days;
+    Timetablepublication publication;
+};
+
 class Repository : public WithEveryRecord<TablesOf> {
 public:
     // Lookups by an attribute other than the id, each in the database's order.
@@ -74,6 +93,10 @@ public:
 
     // The generator's input, in a fixed number of queries whatever the college's size.
     virtual db::Result<GeneratorRows> generatorRows() = 0;
+
+    // Replaces the stored days of the covered groups and records the publication,
+    // in one transaction.
+    virtual db::Result<void> publish(const Publishing& p) = 0;
 };
 
 }  // namespace api

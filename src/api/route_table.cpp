@@ -13,6 +13,7 @@
 #include "api/scheduleGenerator.hpp"
 #include "api/scheduleOfGroup.hpp"
 #include "api/scheduletemplate.hpp"
+#include "api/versions.hpp"
 #include "api/week.hpp"
 
 namespace api {
@@ -109,6 +110,19 @@ constexpr Route ROUTES[] = {
     {"/api/schedule/generate",   ANY,      ANY_REST,        LOGGED,      READ,  nothing},
     {"/api/schedule/week",       GET|HEAD, ANY_REST,        LOGGED_JSON, READ,  GetWeek},
     {"/api/schedule/week",       ANY,      ANY_REST,        LOGGED_JSON, READ,  nothing},
+    // Kept timetables: every reply is JSON but the workbook; other methods and paths get 404.
+    {"/api/schedule/versions",   POST,     ANY_REST,        LOGGED_JSON, WRITE, CreateVersion},
+    {"/api/schedule/versions",   GET|HEAD, ANY_REST,        LOGGED_JSON, READ,  ListVersions},
+    {"/api/schedule/versions",   ANY,      ANY_REST,        LOGGED_JSON, READ,  NoSuchVersionRoute},
+    {"/api/schedule/versions/",  GET|HEAD, endsWith("/workbook"), LOGGED, READ, GetVersionWorkbook},
+    {"/api/schedule/versions/",  POST,     endsWith("/publish"), LOGGED_JSON, WRITE, PublishVersion},
+    {"/api/schedule/versions/",  POST,     endsWith("/edits"),   LOGGED_JSON, WRITE, EditVersion},
+    {"/api/schedule/versions/",  POST,     endsWith("/replan"),  LOGGED_JSON, WRITE, ReplanVersion},
+    {"/api/schedule/versions/",  GET|HEAD, holds("/diff/"),      LOGGED_JSON, READ,  DiffVersions},
+    {"/api/schedule/versions/",  GET|HEAD, SOME_REST,       LOGGED_JSON, READ,  GetVersion},
+    {"/api/schedule/versions/",  ANY,      ANY_REST,        LOGGED_JSON, READ,  NoSuchVersionRoute},
+    {"/api/schedule/published",  GET|HEAD, ANY_REST,        LOGGED_JSON, READ,  GetPublished},
+    {"/api/schedule/published",  ANY,      ANY_REST,        LOGGED_JSON, READ,  NoSuchVersionRoute},
     // The workbook names its own type; its errors are JSON.
     {"/api/schedule/workbook",   GET|HEAD, ANY_REST,        LOGGED,      READ,  GetWeekWorkbook},
     {"/api/schedule/workbook",   ANY,      ANY_REST,        LOGGED,      READ,  nothing},

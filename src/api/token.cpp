@@ -116,12 +116,28 @@ bool isListedToken(std::string_view presented, const char* file) {
     return granted;
 }
 
-bool CheckToken(const http::Request& r, const char* file) {
+namespace {
+
+std::string presentedToken(const http::Request& r) {
     std::string presented(r.header("Authorization"));
     if (const auto at = presented.find("Bearer "); at != std::string::npos) {
         presented.erase(at, 7);
     }
-    return isListedToken(presented, file);
+    return presented;
+}
+
+}  // namespace
+
+bool CheckToken(const http::Request& r, const char* file) { return isListedToken(presentedToken(r), file); }
+
+std::string tokenName(const http::Request& r, const char* file) {
+    if (r.header("Authorization").empty()) return "";  // no list to read, and no error line for its absence
+    const std::string presented = presentedToken(r);
+    std::string name;
+    for (const auto& entry : getTokens(file)) {
+        if (!entry.Token.empty() && sameSecret(entry.Token, presented) && name.empty()) name = entry.Name;
+    }
+    return name;
 }
 
 }  // namespace api

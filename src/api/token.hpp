@@ -20,4 +20,8 @@ bool isListedToken(std::string_view presented, const char* file = "tokens.json")
 // True when the request's Authorization header presents a listed token.
 bool CheckToken(const http::Request& r, const char* file = "tokens.json");
 
+// The name of the entry whose token the request presents; "" when it presents none
+// that is listed. Names who made a change.
+std::string tokenName(const http::Request& r, const char* file = "tokens.json");
+
 }  // namespace api

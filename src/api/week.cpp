@@ -17,9 +17,6 @@
 namespace api {
 namespace {
 
-using KeptWeek = std::shared_ptr<const schedule::GeneratedWeek>;
-using WeekResult = boost::system::result<KeptWeek, ApiError>;
-
 // Generation's own threads: one per core, as many waiting, at a lower priority
 // than the threads that serve requests.
 constexpr int GENERATION_NICENESS = 10;
@@ -39,38 +36,44 @@ jobs::RecentResults<schedule::GeneratedWeek>& recentWeeks() {
     return weeks;
 }
 
-ApiError busy() { return apiError(ErrorKind::BUSY, "busy: every generator is at work; try again shortly"); }
-
 ApiError badParameter(std::string text) { return apiError(ErrorKind::BAD_PARAMETER, std::move(text)); }
-
-// Drawn seeds stay below 2^32, so that every client reads them back exactly.
-std::uint64_t drawSeed() {
-    std::random_device device;
-    return device();
-}
 
 WeekResult generate(const Call& c) {
     const auto request = readWeekRequest(c.request);
     if (!request) return request.error();
     // Refused before the input is read: a crowd asking while every generator is
     // taken costs the request threads nothing but the parameters.
-    if (generationPool().full()) return busy();
+    if (generatorsBusy()) return busy();
+    auto input = weekInput(c.repository, request->fromDatabase);
+    if (!input) return input.error();
+    return generatedWeek(*input, *request);
+}
+
+}  // namespace
+
+bool generatorsBusy() { return generationPool().full(); }
+
+ApiError busy() { return apiError(ErrorKind::BUSY, "busy: every generator is at work; try again shortly"); }
+
+boost::system::result<schedule::WeekInput, ApiError> weekInput(Repository& repository, bool fromDatabase) {
     schedule::Result<schedule::WeekInput> input = schedule::WeekInput{};
-    if (request->fromDatabase) {
-        auto rows = c.repository.generatorRows();
+    if (fromDatabase) {
+        auto rows = repository.generatorRows();
         if (!rows) return apiError(ErrorKind::FAILED, std::string(texts::DATABASE));
         input = exporting::weekInputFromRows(*rows);
     } else {
         input = schedule::readWeekInput("input/groups.json", "input/teachers.json");
     }
     if (!input) return apiError(ErrorKind::FAILED, input.error());
+    return std::move(*input);
+}
 
-    const std::string key = schedule::fingerprint(*input) + "/" + schedule::weekModeName(request->mode) + "/" +
-                            std::to_string(request->weeks) + "/" + std::to_string(request->seed);
+WeekResult generatedWeek(const schedule::WeekInput& input, const WeekRequest& request) {
+    const std::string key = schedule::fingerprint(input) + "/" + schedule::weekModeName(request.mode) + "/" +
+                            std::to_string(request.weeks) + "/" + std::to_string(request.seed);
     if (KeptWeek kept = recentWeeks().find(key)) return kept;
-    auto job = generationPool().trySubmitTask([input = std::move(*input), request = *request] {
-        return schedule::generateWeek(input, request.mode, request.seed, request.weeks);
-    });
+    auto job = generationPool().trySubmitTask(
+        [input, request] { return schedule::generateWeek(input, request.mode, request.seed, request.weeks); });
     if (!job) return busy();
     KeptWeek week;
     try {
@@ -82,7 +85,10 @@ WeekResult generate(const Call& c) {
     return week;
 }
 
-}  // namespace
+std::uint64_t drawSeed() {
+    std::random_device device;
+    return device();
+}
 
 void setGenerationQueue(std::size_t length) { generationQueue = length; }
 

@@ -36,6 +36,23 @@ struct WeekRequest {
 // The parameters of the query; a missing seed is drawn.
 boost::system::result<WeekRequest, ApiError> readWeekRequest(const http::Request& r);
 
+using KeptWeek = std::shared_ptr<const schedule::GeneratedWeek>;
+using WeekResult = boost::system::result<KeptWeek, ApiError>;
+
+// The generator's input from the database, or from the input files.
+boost::system::result<schedule::WeekInput, ApiError> weekInput(Repository& repository, bool fromDatabase);
+
+// The week of the request from `input`, on the generation pool (or from the
+// cache of recent weeks); 503 when every generator and the queue are taken.
+WeekResult generatedWeek(const schedule::WeekInput& input, const WeekRequest& request);
+
+// Every generator and the queue are taken: a new generation would be refused.
+bool generatorsBusy();
+ApiError busy();
+
+// A seed for a request that names none; below 2^32, so every client reads it back exactly.
+std::uint64_t drawSeed();
+
 // How many generations may wait for a free generator (TIMETABLE_GENERATION_QUEUE;
 // default one per core). Set once at start-up, before the first request.
 void setGenerationQueue(std::size_t length);

@@ -262,6 +262,7 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
             return error;
         }
         for (std::size_t i = 0; i < cellCount; ++i) cells[i] = Cell{};
+        bool grown = false;
         for (std::size_t c = 0; c < st->columnNames.size(); ++c) {
             int cell = st->cellOf[c];
             if (cell < 0 || st->nulls[c]) continue;
@@ -273,7 +274,7 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
                     b.buffer = buf.data();
                     b.buffer_length = buf.size();
                     if (mysql_stmt_fetch_column(st->stmt, &b, static_cast<unsigned>(c), 0) != 0) continue;
-                    mysql_stmt_bind_result(st->stmt, st->binds.data());  // later rows use the grown buffer
+                    grown = true;
                 }
                 cells[cell].null = false;
                 cells[cell].text = std::string_view(st->texts[c].data(), st->lengths[c]);
@@ -282,6 +283,9 @@ Error Connection::select(std::string_view sql, std::span<const Field> fields, st
                 cells[cell].number = st->numbers[c];
             }
         }
+        // Rebinding forgets where the row's columns start, so it waits until every
+        // long column of the row was fetched again; later rows use the grown buffers.
+        if (grown) mysql_stmt_bind_result(st->stmt, st->binds.data());
         sink(context, cells);
         ++rows;
     }

@@ -117,4 +117,20 @@ Result<void> Database::execute(std::string_view sql, std::span<const detail::Par
     });
 }
 
+Result<void> Database::transaction(std::span<const Step> steps) {
+    return withConnection(pool_.get(), Kind::write, [&](detail::Connection& c, bool&) {
+        if (detail::Error e = c.execute("START TRANSACTION", {}, nullptr); e.failed()) return e;
+        for (const Step& step : steps) {
+            detail::Error e = c.execute(step.sql, step.params, nullptr);
+            if (!e.failed()) continue;
+            e.sent = true;  // the steps before it were handed over
+            if (!e.connectionLost()) (void)c.execute("ROLLBACK", {}, nullptr);
+            return e;
+        }
+        detail::Error e = c.execute("COMMIT", {}, nullptr);
+        e.sent = true;
+        return e;
+    });
+}
+
 }  // namespace db

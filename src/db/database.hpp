@@ -111,6 +111,17 @@ public:
         return largest;
     }
 
+    // One statement of a transaction. Its parameters' texts must outlive the call.
+    struct Step {
+        std::string sql;
+        std::vector<detail::Param> params;
+    };
+
+    // Runs the statements on one connection as one transaction: all of them take
+    // effect, or (the first failure rolls back) none. Never re-sent once the first
+    // statement was handed over, as create.
+    Result<void> transaction(std::span<const Step> steps);
+
 private:
     // Runs a query and hands each row to `sink`. Result columns are matched to
     // `fields` by name (unknown columns are ignored); `extraColumn`, when not empty,

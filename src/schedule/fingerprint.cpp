@@ -33,6 +33,12 @@ std::uint64_t fnv1a(std::string_view s) {
     return h;
 }
 
+std::string hex16(std::uint64_t h) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
 }  // namespace
 
 std::string fingerprint(const WeekInput& in) {
@@ -79,9 +85,41 @@ std::string fingerprint(const WeekInput& in) {
         for (const auto& week : away.Off)
             for (const std::uint16_t mask : week) c.number(mask);
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(c.str())));
-    return hex;
+    return hex16(fnv1a(c.str()));
+}
+
+PartFingerprints partFingerprints(const WeekInput& in) {
+    PartFingerprints parts;
+    for (const auto& [name, g] : in.Groups) {
+        Canon c;
+        c.number(g.Quantity);
+        for (const auto& [key, s] : g.Subjects) {
+            c.text(key);
+            c.text(s.Teacher);
+            c.text(s.Teacher2);
+            for (const std::uint64_t n : {std::uint64_t{s.IsComputer}, s.SaveWeek, s.Theory, s.Practice.A, s.Practice.B,
+                                          s.WeekLessons.A, s.WeekLessons.B})
+                c.number(n);
+            if (auto load = in.Loads.find({name, key}); load != in.Loads.end()) {
+                c.number(load->second.Hours);
+                c.number(load->second.Weeks);
+            }
+        }
+        parts.Groups[name] = hex16(fnv1a(c.str()));
+    }
+    for (const auto& [name, t] : in.Teachers) {
+        Canon c;
+        for (const Cabinet& cab : t.Cabinets) {
+            c.text(cab.Name);
+            c.number(cab.IsComputer);
+        }
+        if (auto b = in.Blocked.find(name); b != in.Blocked.end()) c.number(b->second);
+        if (auto away = in.Unavailable.find(name); away != in.Unavailable.end())
+            for (const auto& week : away->second.Off)
+                for (const std::uint16_t mask : week) c.number(mask);
+        parts.Teachers[name] = hex16(fnv1a(c.str()));
+    }
+    return parts;
 }
 
 }  // namespace schedule

@@ -85,6 +85,12 @@ std::vector<Lesson> lessonsOf(const std::vector<Week>& weeks) {
     return out;
 }
 
+std::vector<Lesson> lessonsOfRow(const std::string& group, Slot at, const Row& row) {
+    std::vector<Lesson> out;
+    appendRowLessons(out, group, at, row);
+    return out;
+}
+
 std::optional<Lesson> lessonAt(const std::vector<Week>& weeks, const LessonAddress& at) {
     const Row* row = rowAt(weeks, at.Group, at.At);
     if (row == nullptr) return std::nullopt;

@@ -56,6 +56,9 @@ struct Timetable {
 // Every lesson of the weeks, by week, day, group name, pair, then half (ALL, A, B).
 std::vector<Lesson> lessonsOf(const std::vector<Week>& weeks);
 
+// The lessons one group's row holds, as lessonsOf lists them.
+std::vector<Lesson> lessonsOfRow(const std::string& group, Slot at, const Row& row);
+
 // The lesson at an address, if the weeks hold one there: a whole-group row
 // answers Half ALL only, a half's lesson answers its own half only.
 std::optional<Lesson> lessonAt(const std::vector<Week>& weeks, const LessonAddress& at);

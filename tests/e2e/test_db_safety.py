@@ -112,9 +112,12 @@ def test_the_service_account_reads_inserts_and_updates_only(instance):
                     " AND table_name <> 'schemamigration'")
         writable = [t for (t,) in cur.fetchall()]
         assert {"building", "teacher", "teacheravailability"} <= set(writable), (kind, writable)
-        # Reads everywhere, inserts and updates on every table but the record of migrations.
+        # Reads everywhere, inserts and updates on every table but the record of migrations,
+        # deletes only where publishing a timetable replaces the stored day schedules.
+        deletable = {"schedule", "scheduleofgroup"}
         assert grants == {"GRANT SELECT ON `timetable`.* TO `timetable`@`127.0.0.1`"} | {
-            f"GRANT INSERT, UPDATE ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`" for t in writable}, grants
+            f"GRANT INSERT, UPDATE{', DELETE' if t in deletable else ''} ON `timetable`.`{t}` TO `timetable`@`127.0.0.1`"
+            for t in writable}, grants
         cur.execute("SELECT COUNT(*) FROM building")
         cur.execute("SELECT COUNT(*) FROM schemamigration")
         refused = {

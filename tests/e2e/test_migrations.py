@@ -19,7 +19,7 @@ from harness import SOURCE, Database, Service
 OLD_SCHEMA = os.path.join(os.path.dirname(__file__), "data", "schema-before-migrations.sql")
 MIGRATE = os.path.join(SOURCE, "scripts", "migrate")
 MIGRATIONS = os.path.join(SOURCE, "db", "migrations")
-APPLIED = [(1, "001_reference_tables.sql"), (2, "002_teacher_availability.sql")]
+APPLIED = sorted((int(name[:3]), name) for name in os.listdir(MIGRATIONS) if name.endswith(".sql"))
 NEWEST = APPLIED[-1][0]
 
 ROWS = [
@@ -95,6 +95,8 @@ def test_the_service_account_writes_availability_but_only_reads_the_record_of_mi
                     ('{"Unavailable":[{"Week":"both","Day":2,"Pairs":[]}]}',))
         cur.execute("UPDATE teacheravailability SET unavailable = '{\"Unavailable\":[]}' WHERE id_teacher = 1")
         cur.execute("UPDATE teacher SET name = 'Иванова-Петрова' WHERE id = 1")
+        cur.execute("DELETE FROM scheduleofgroup WHERE id = 0")  # publishing replaces stored days
+        cur.execute("DELETE FROM schedule WHERE id = 0")
         refused = [
             "INSERT INTO schemamigration (id, name) VALUES (99, 'mine')",
             "UPDATE schemamigration SET name = 'mine'",

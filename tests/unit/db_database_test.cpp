@@ -239,6 +239,14 @@ TEST_F(DbDatabase, TextsLongerThanTheFetchBufferAndEveryCharacter) {
     ASSERT_EQ(all->size(), std::size(texts));
     EXPECT_EQ((*all)[0].Address, longText);
     EXPECT_EQ((*all)[2].Address, texts[2]);  // rows after a long one still read right
+
+    // Two long columns of one row: the second is fetched again after the first.
+    const std::string other = longText + "!";
+    ASSERT_TRUE(database->create(api::Cycle{0, longText, other}));
+    auto cycle = database->firstWhere<api::Cycle>("name = ?", longText);
+    ASSERT_TRUE(cycle);
+    EXPECT_EQ(cycle->Name, longText);
+    EXPECT_EQ(cycle->Shortname, other);
 }
 
 TEST_F(DbDatabase, ErrorsAreReturnedAndReportedOnceWithoutThePassword) {

@@ -69,7 +69,9 @@ public:
                                                           wire<api::Specialty>(), wire<api::Studyplan>(),
                                                           wire<api::Subject>(), wire<api::Subjectofgroup>(),
                                                           wire<api::Subjectofplan>(), wire<api::Subjecttype>(),
-                                                          wire<api::Teacher>(), wire<api::Teacheravailability>()}; }
+                                                          wire<api::Teacher>(), wire<api::Teacheravailability>(),
+                                                          wire<api::Timetableversion>(),
+                                                          wire<api::Timetablepublication>()}; }
 
     template <class R>
     std::vector<R>& rows() {
@@ -113,6 +115,15 @@ public:
         return api::GeneratorRows{rows<api::Teacher>(),        rows<api::Classroom>(), rows<api::Group>(),
                                   rows<api::Subjectofgroup>(), rows<api::Subject>(),   rows<api::Semester>(),
                                   rows<api::Teacheravailability>()};
+    }
+    // Kept whole: the unit tests read what a publication would store.
+    std::vector<api::Publishing> published;
+    db::Result<void> publish(const api::Publishing& p) override {
+        if (broken) return lost().error();
+        published.push_back(p);
+        auto added = table<api::Timetablepublication>().create(p.publication);
+        if (!added) return added.error();
+        return {};
     }
 
 private:
