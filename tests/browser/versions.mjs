@@ -111,6 +111,7 @@ export function versionTests(stack) {
     let noVersions = '';
     let first = null; // the version kept from the page
     const chain = []; // versions made by the page from it, oldest first
+    let movedTo = ''; // the place of the lesson moved in chain[0]
     before(async () => {
       const reply = await fetch(stack().base + VERSIONS);
       if (reply.status !== 200) noVersions = `GET ${VERSIONS} answered ${reply.status}: the service keeps no versions`;
@@ -227,6 +228,7 @@ export function versionTests(stack) {
         await page.locator('#version-bar h2', { hasText: `Версия №${next.ID}` }).waitFor();
         // The lesson sits at its new pair, marked as moved; its old place says where it went.
         const target = `${to.Week}/${to.Day}/${to.Pair}/${lesson.Group}/ALL`;
+        movedTo = target;
         await showWeek(page, to.Week);
         assert.equal(await cellOf(page, target).getAttribute('data-change'), 'moved');
         assert.deepEqual(await page.locator('#diff table[data-table="diff"] tbody tr').evaluateAll((trs) => trs.map((tr) => tr.dataset.kind)), ['moved']);
@@ -244,7 +246,8 @@ export function versionTests(stack) {
       assert.equal(chain.length, 1, 'the moved version exists');
       const page = await stack().open(`/schedule/?version=${chain[0].ID}`);
       try {
-        const lessons = lessonsOf(chain[0].Weeks).filter((l) => l.Half === 'ALL');
+        // Not the moved lesson: the comparison with the first version keeps showing the move.
+        const lessons = lessonsOf(chain[0].Weeks).filter((l) => l.Half === 'ALL' && l.key !== movedTo);
         const [pinned, cleared] = [lessons[0], lessons.find((l) => l.Group !== lessons[0].Group)];
         const pin = await editAt(page, pinned, (panel) => panel.locator('button.pin').click());
         assert.equal(pin.status, 201);
