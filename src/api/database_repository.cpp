@@ -70,6 +70,12 @@ db::Result<GeneratorRows> DatabaseRepository::generatorRows() {
                          std::move(*availability)};
 }
 
+db::Result<std::vector<Timetableversion>> DatabaseRepository::versionSummaries() {
+    return database_.findBySql<Timetableversion>(
+        "SELECT `id`, `id_parent`, `created`, `author`, `note`, `mode`, `source`, `seed`, `weeks`, `cut`, "
+        "`required`, `placed`, `fingerprint` FROM `timetableversion` ORDER BY `id` DESC");
+}
+
 db::Result<void> DatabaseRepository::publish(const Publishing& p) {
     using db::detail::toParam;
     std::vector<db::Database::Step> steps;

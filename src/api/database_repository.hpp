@@ -40,6 +40,7 @@ public:
     db::Result<std::vector<Subjectofgroup>> loadOfGroup(std::int64_t group) override;
     db::Result<std::vector<Subjectofgroup>> loadOfTeacher(std::int64_t teacher) override;
     db::Result<Teacheravailability> availabilityOfTeacher(std::int64_t teacher) override;
+    db::Result<std::vector<Timetableversion>> versionSummaries() override;
     db::Result<void> publish(const Publishing& p) override;
     db::Result<GeneratorRows> generatorRows() override;
 

@@ -178,8 +178,8 @@ Outcome PublishVersion(const Call& c) {
     if (!request) return request.error();
     auto input = currentInput(c.repository, *v);
     if (!input) return input.error();
-    if (const std::string changed = whatChanged(*v, *input); !changed.empty() && !request->force)
-        return apiError(ErrorKind::CONFLICT, "the version is stale: " + changed);
+    const std::string changed = whatChanged(*v, *input);
+    if (!changed.empty() && !request->force) return apiError(ErrorKind::CONFLICT, "the version is stale: " + changed);
     auto t = timetableOf(*v);
     if (!t) return t.error();
     auto catalogue = readCatalogue(c.repository);
@@ -203,7 +203,7 @@ Outcome PublishVersion(const Call& c) {
     if (!c.repository.publish(*publishing)) return databaseError();
 
     std::string out;
-    appendVersion(out, *v, true, false, false);
+    appendVersion(out, *v, true, !changed.empty(), false);
     member(out, "TermStart");
     json::appendString(out, record.TermStart);
     member(out, "TermWeeks");

@@ -94,6 +94,9 @@ public:
     // The generator's input, in a fixed number of queries whatever the college's size.
     virtual db::Result<GeneratorRows> generatorRows() = 0;
 
+    // Every version without its weeks, pins, report and input hashes, newest first.
+    virtual db::Result<std::vector<Timetableversion>> versionSummaries() = 0;
+
     // Replaces the stored days of the covered groups and records the publication,
     // in one transaction.
     virtual db::Result<void> publish(const Publishing& p) = 0;

@@ -278,14 +278,13 @@ Outcome CreateVersion(const Call& c) {
 }
 
 Outcome ListVersions(const Call& c) {
-    auto all = c.repository.table<Timetableversion>().all();
+    auto all = c.repository.versionSummaries();
     if (!all) return databaseError();
     auto published = publishedVersionId(c.repository);
     if (!published) return published.error();
     // Each source's input is read once, and only when a version uses it.
     std::map<std::string, std::string> fingerprintOf;
     std::string out = "[";
-    std::sort(all->begin(), all->end(), [](const auto& a, const auto& b) { return a.ID > b.ID; });
     for (const Timetableversion& v : *all) {
         auto known = fingerprintOf.find(v.Source);
         if (known == fingerprintOf.end()) {

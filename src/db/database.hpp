@@ -48,6 +48,16 @@ public:
         return rows;
     }
 
+    // The rows a query of the record's table gives, for a query that names only
+    // some of its columns: the fields of the others stay zero.
+    template <class R>
+    Result<std::vector<R>> findBySql(std::string_view sql) {
+        std::vector<R> rows;
+        if (auto s = select(sql, detail::layoutOf<R>().fields, {}, {}, &detail::appendRowSink<R>, &rows); !s)
+            return s.error();
+        return rows;
+    }
+
     // The rows for which `condition` (e.g. "id_group = ?") holds with `value` bound in
     // place of the "?", in the database's order.
     template <class R, class V>

@@ -116,6 +116,13 @@ public:
                                   rows<api::Subjectofgroup>(), rows<api::Subject>(),   rows<api::Semester>(),
                                   rows<api::Teacheravailability>()};
     }
+    db::Result<std::vector<api::Timetableversion>> versionSummaries() override {
+        if (broken) return lost().error();
+        std::vector<api::Timetableversion> list(rows<api::Timetableversion>().rbegin(),
+                                                rows<api::Timetableversion>().rend());
+        for (auto& v : list) v.Body = v.Pins = v.Report = v.Inputs = "";
+        return list;
+    }
     // Kept whole: the unit tests read what a publication would store.
     std::vector<api::Publishing> published;
     db::Result<void> publish(const api::Publishing& p) override {
