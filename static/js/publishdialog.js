@@ -50,7 +50,9 @@ export function publishDialog({ published }) {
         return;
       }
       if (reply.status === 409) {
-        say(`Версия устарела: справочники изменились после её составления${errorText(reply) ? ` — ${errorText(reply)}` : ''}. `
+        // The service names what changed after its own words "the version is stale:".
+        const changed = errorText(reply).replace(/^the version is stale:\s*/, '');
+        say(`Версия устарела: справочники изменились после её составления${changed ? ` (${changed})` : ''}. `
           + 'Составьте версию заново или опубликуйте эту всё равно.');
         force.hidden = false;
         return;
