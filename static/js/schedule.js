@@ -6,9 +6,13 @@
 // every printed page names the week (time, mode, seed). A reply of two weeks
 // (odd and even) gets a switch between them that the grid, the teacher and
 // cabinet views, the counts and the printout follow. The shown week is kept in
-// the browser, so the page and the cards show it again after a reload.
+// the browser, so the page shows it again after a reload.
+// Kept versions: the list (open, compare two, publish), an opened version's
+// lessons edited by a click in the grid with the service's refusal explained at
+// the cell, and the re-plan after a teacher's absence shown with its changes
+// marked before it is published.
 import { el, showError, showMessage, clearMessages, markField, clearField } from './dom.js';
-import { list } from './api.js';
+import { list, RawNumber } from './api.js';
 import { DAY_RU, DAY_ORDER } from './days.js';
 import {
   SLOTS, halves, isWhole, visibleHalves, names, countLessons, matches, lessonsWhere,
@@ -18,6 +22,14 @@ import {
 import { dataTable } from './table.js';
 import { compactGrid } from './weekgrid.js';
 import { reportView } from './report.js';
+import { call, errorText, unexpected, getVersion, getDiff, VERSIONS } from './versionsapi.js';
+import {
+  versionShown, keyOf, addressOf, diffMarks, diffRows, DIFF_RU, slotText, lessonText, whenText, HALF_RU,
+} from './versionlessons.js';
+import { versionsPanel } from './versions.js';
+import { lessonPanel } from './lessonpanel.js';
+import { publishDialog } from './publishdialog.js';
+import { absenceDialog } from './absencedialog.js';
 
 const main = document.querySelector('main');
 const filter = { group: '', teacher: '', cabinet: '' };
@@ -26,6 +38,11 @@ let parity = 'odd'; // which of two weeks is shown
 let weeksAsked = ''; // the weeks parameter of the page's address, passed on as it is
 let bells = new Map();
 let busy = false;
+// The opened version's page state: the marks of a comparison or re-plan shown
+// on it ({ now, was }), that comparison, its title and the re-plan's unplaced
+// lessons; the lesson whose panel is open, the service's last refusal of its
+// edit, and whether an edit is on its way.
+let opened = null;
 
 const modeInputs = Object.keys(MODE_RU).map((m) => el('input', { type: 'radio', name: 'mode', value: m, id: `mode-${m}` }));
 const modeSwitch = el('fieldset', { class: 'mode-switch', id: 'mode' }, el('legend', {}, 'Режим'),
@@ -53,6 +70,17 @@ const grid = el('div', { id: 'grid', class: 'screen-only' });
 const reportSlot = el('div', { class: 'report-slot screen-only' });
 const counts = el('div', { id: 'counts', class: 'screen-only' });
 const printView = el('div', { id: 'print-view', class: 'print-only' });
+const versionTitle = el('div', { id: 'version-title' });
+const absenceOpen = el('button', { type: 'button', class: 'secondary', id: 'absence-open' }, 'Отсутствие преподавателя…');
+const publishOpen = el('button', { type: 'button', id: 'publish-open' }, 'Опубликовать…');
+const versionClose = el('button', { type: 'button', class: 'secondary', id: 'version-close' }, 'Закрыть версию');
+const versionBar = el('section', { class: 'card no-print version-bar', id: 'version-bar', hidden: true }, versionTitle,
+  el('p', { class: 'hint' }, 'Щёлкните занятие в сетке групп, чтобы перенести, убрать или закрепить его: каждая правка создаёт новую версию.'),
+  el('div', { class: 'actions' }, publishOpen, absenceOpen, versionClose));
+const diffBox = el('section', { class: 'card no-print', id: 'diff', hidden: true });
+const versions = versionsPanel({ open: (id) => openVersion(id).catch(showError), compare: compareVersions, save: saveShown });
+const publisher = publishDialog({ published: () => { if (shown && shown.version) shown.version.Published = true; renderVersionBar(); versions.refresh(); } });
+const absence = absenceDialog({ replanned, onWait: busyWait });
 
 main.append(
   el('section', { class: 'card no-print' },
@@ -65,9 +93,10 @@ main.append(
       el('label', { class: 'field' }, 'Группа', selects.group),
       el('label', { class: 'field' }, 'Преподаватель', selects.teacher),
       el('label', { class: 'field' }, 'Кабинет', selects.cabinet))),
+  versions.element, versionBar, diffBox,
   cutNotice,
   el('div', { class: 'schedule-layout' }, grid, reportSlot),
-  counts, printView);
+  counts, printView, publisher.element, absence.element);
 
 const chosenMode = () => modeInputs.find((i) => i.checked).value;
 // The week on screen: of two weeks the one the switch names.
@@ -81,7 +110,7 @@ function bellText(slot) {
 
 function halfView(h, tag, cls) {
   if (!h) return el('div', { class: `half ${cls}` }, el('span', { class: 'tag' }, tag), el('div', { class: 'muted' }, '—'));
-  return el('div', { class: `half ${cls}` }, el('span', { class: 'tag' }, tag),
+  return el('div', { class: `half ${cls}`, 'data-half': cls.toUpperCase() }, el('span', { class: 'tag' }, tag),
     el('div', { class: 'subject' }, h.subject), meta(h.teacher, h.cabinet));
 }
 
@@ -94,18 +123,60 @@ function meta(teacher, cabinet) {
 const joinUnique = (...xs) => [...new Set(xs.filter(Boolean))].join(', ');
 
 // One slot of one group: a whole-group lesson fills the cell, a split slot shows
-// subgroup 1 and subgroup 2 side by side.
-function lessonCell(pairOf, attrs = {}) {
+// subgroup 1 and subgroup 2 side by side. `place` ({ group, day, slot }) makes
+// the lessons of an opened version editable there.
+function lessonCell(pairOf, attrs = {}, place = null) {
   const [a, b] = pairOf;
   const td = el('td', { class: 'lesson', ...attrs });
-  if (!a && !b) return td;
-  if (isWhole(pairOf)) {
-    td.append(el('div', { class: 'subject' }, a.subject),
-      meta(joinUnique(a.teacher, b.teacher), joinUnique(a.cabinet, b.cabinet)));
-  } else {
-    td.append(el('div', { class: 'halves' }, halfView(a, '1 подгр.', 'a'), halfView(b, '2 подгр.', 'b')));
+  if (a || b) {
+    if (isWhole(pairOf)) {
+      td.append(el('div', { class: 'subject' }, a.subject),
+        meta(joinUnique(a.teacher, b.teacher), joinUnique(a.cabinet, b.cabinet)));
+    } else {
+      td.append(el('div', { class: 'halves' }, halfView(a, '1 подгр.', 'a'), halfView(b, '2 подгр.', 'b')));
+    }
   }
+  if (place && shown && shown.version && opened) versionCell(td, pairOf, place);
   return td;
+}
+
+// The marks and the click of an opened version's cell: each lesson (the whole
+// cell, or a half of a split one) opens its panel; pinned lessons and the
+// changes of the comparison shown are marked; the selected lesson's panel sits
+// in the cell.
+function versionCell(td, pairOf, { group, day, slot }) {
+  const pins = opened.pins || (opened.pins = new Set(shown.pins.map(keyOf)));
+  const whole = isWhole(pairOf);
+  td.dataset.week = parity;
+  const targets = whole ? [['ALL', td, pairOf[0]]]
+    : [['A', td.querySelector('.half[data-half="A"]'), pairOf[0]], ['B', td.querySelector('.half[data-half="B"]'), pairOf[1]]];
+  for (const [half, node, lesson] of targets) {
+    if (!node || !lesson) continue;
+    const at = addressOf({ group, half, parity, day, pair: slot });
+    const key = keyOf(at);
+    node.classList.add('editable');
+    node.dataset.address = key;
+    node.title = 'Щёлкните, чтобы перенести, убрать или закрепить';
+    if (pins.has(key)) node.classList.add('pinned');
+    const mark = opened.marks && opened.marks.now.get(key);
+    if (mark) { node.classList.add('changed', mark.kind); node.dataset.change = mark.kind; node.title = mark.text; }
+    node.addEventListener('click', () => selectLesson(at, lesson));
+    if (opened.selected && opened.selected.key === key) {
+      td.classList.add('selected');
+      td.append(lessonPanel({
+        at, lesson, pinned: pins.has(key), twoWeeks: Boolean(shown.weeks), outcome: opened.outcome, busy: opened.sending,
+        send: sendEdit, close: () => { opened.selected = null; opened.outcome = null; render(); },
+      }));
+    }
+  }
+  // What this place held before the change shown (moved away, removed).
+  for (const half of ['ALL', 'A', 'B']) {
+    const was = opened.marks && opened.marks.was.get(keyOf(addressOf({ group, half, parity, day, pair: slot })));
+    if (was) {
+      td.classList.add('changed');
+      td.append(el('div', { class: `was ${was.kind}`, 'data-change': `was-${was.kind}` }, `${half !== 'ALL' ? `${HALF_RU[half]}: ` : ''}было — ${was.text}`));
+    }
+  }
 }
 
 function dayGrid(dayNumber, day) {
@@ -113,7 +184,10 @@ function dayGrid(dayNumber, day) {
   const schedules = day
     .filter((s) => !filter.group || s.Group === filter.group)
     .map((s) => ({ group: s.Group, rows: Array.from({ length: SLOTS }, (_, i) => visibleHalves((s.Table || [])[i], filter)) }));
-  const slots = [...Array(SLOTS).keys()].filter((i) => schedules.some((s) => s.rows[i][0] || s.rows[i][1]));
+  // Of an opened version also the pairs a lesson of the change shown left.
+  const left = new Set(opened && opened.marks ? [...opened.marks.was.keys()].map((k) => k.split('/').slice(0, 4).join('/')) : []);
+  const slots = [...Array(SLOTS).keys()].filter((i) => schedules.some((s) => s.rows[i][0] || s.rows[i][1]
+    || left.has(`${parity}/${dayNumber}/${i + 1}/${s.group}`)));
   if (!schedules.length || !slots.length) {
     section.append(el('p', { class: 'muted' }, 'Занятий нет'));
     return section;
@@ -123,7 +197,7 @@ function dayGrid(dayNumber, day) {
       schedules.map((s) => el('th', { 'data-group': s.group }, s.group)))),
     el('tbody', {}, slots.map((i) => el('tr', { 'data-slot': String(i + 1) },
       el('th', { class: 'slot' }, String(i + 1), el('span', { class: 'bell' }, bellText(i))),
-      schedules.map((s) => lessonCell(s.rows[i], { 'data-group': s.group }))))));
+      schedules.map((s) => lessonCell(s.rows[i], { 'data-group': s.group }, { group: s.group, day: dayNumber, slot: i + 1 }))))));
   section.append(el('div', { class: 'table-wrap' }, table));
   return section;
 }
@@ -213,6 +287,8 @@ function render() {
     download.hidden = true;
     paritySwitch.hidden = true;
     cutNotice.hidden = true;
+    renderVersionBar();
+    renderDiff();
     return;
   }
   // The filters offer what either week holds, so a choice survives the switch.
@@ -237,10 +313,193 @@ function render() {
   renderCounts();
   renderPrint();
   print.disabled = false;
-  download.href = `/api/schedule/workbook?${weekQuery(shown)}`;
-  download.setAttribute('download', `week-${shown.mode}-${shown.seed}.xlsx`);
+  if (shown.version) {
+    download.href = `${VERSIONS}/${shown.version.ID}/workbook`;
+    download.setAttribute('download', `version-${shown.version.ID}.xlsx`);
+  } else {
+    download.href = `/api/schedule/workbook?${weekQuery(shown)}`;
+    download.setAttribute('download', `week-${shown.mode}-${shown.seed}.xlsx`);
+  }
   download.hidden = false;
   status.textContent = stampText(shown);
+  renderVersionBar();
+  renderDiff();
+}
+
+// The opened version: its number, parent, author, note and state, and what can be done with it.
+function renderVersionBar() {
+  const v = shown && shown.version;
+  versionBar.hidden = !v;
+  if (!v) return;
+  versionTitle.replaceChildren(el('h2', {}, `Версия №${v.ID}`),
+    el('p', { class: 'version-facts' },
+      [v.Parent ? `основа — версия №${v.Parent}` : 'составлена генератором', `создана ${whenText(v.Created)}`,
+        v.Author ? `автор: ${v.Author}` : '', `закреплено занятий: ${shown.pins.length}`].filter(Boolean).join(' · '),
+      v.Published ? el('span', { class: 'badge published' }, 'опубликована') : null,
+      v.Stale ? el('span', { class: 'badge stale' }, 'устарела: справочники изменились') : null),
+    v.Note ? el('p', { class: 'version-note' }, `Заметка: ${v.Note}`) : '');
+}
+
+// The comparison shown on the opened version (of two versions, an edit or a
+// re-plan): counts, the table of changes, and the lessons a re-plan could not place.
+function renderDiff() {
+  const diff = opened && opened.diff;
+  diffBox.hidden = !diff;
+  if (!diff) { diffBox.replaceChildren(); return; }
+  const rows = diffRows(diff);
+  const count = (kind) => rows.filter((r) => r.kind === kind).length;
+  const hide = el('button', { type: 'button', class: 'small secondary', id: 'diff-hide' }, 'Скрыть отметки');
+  hide.addEventListener('click', () => { opened.diff = null; opened.marks = null; opened.unplaced = null; render(); });
+  const unplaced = Array.isArray(opened.unplaced) ? opened.unplaced : null;
+  diffBox.replaceChildren(...[
+    el('h2', {}, opened.diffTitle || 'Изменения'),
+    el('p', { id: 'diff-summary' }, rows.length
+      ? `Перенесено: ${count('moved')}, добавлено: ${count('added')}, убрано: ${count('removed')}. В сетке изменённые занятия выделены.`
+      : 'Занятия не изменились.', ' ', hide),
+    rows.length ? el('div', { class: 'table-wrap' }, el('table', { class: 'data', 'data-table': 'diff' },
+      el('thead', {}, el('tr', {}, ['Что', 'Занятие', 'Было', 'Стало'].map((h) => el('th', {}, h)))),
+      el('tbody', {}, rows.map((r) => el('tr', { 'data-kind': r.kind, 'data-group': r.lesson.Group },
+        el('td', { 'data-key': 'kind' }, DIFF_RU[r.kind]),
+        el('td', { 'data-key': 'lesson' }, lessonText(r.lesson)),
+        el('td', { 'data-key': 'from' }, r.from ? slotText(r.from) : '—'),
+        el('td', { 'data-key': 'to' }, r.to ? slotText(r.to) : '—')))))) : null,
+    unplaced ? el('div', { id: 'replan-unplaced' }, el('h3', {}, 'Не удалось разместить'),
+      unplaced.length ? el('ul', { class: 'compact-list' }, unplaced.map((u) => el('li', {}, unplacedText(u))))
+        : el('p', { class: 'ok-text' }, 'Все занятия преподавателя в эти дни размещены заново.')) : null,
+  ].filter(Boolean));
+}
+
+// A lesson a re-plan left out, with its reason, whatever members the service gave.
+function unplacedText(u) {
+  if (!u || typeof u !== 'object') return String(u ?? '');
+  const lesson = u.Lesson && typeof u.Lesson === 'object' ? u.Lesson : u;
+  const where = lesson.Week && lesson.Day && lesson.Pair ? ` (было: ${slotText(lesson)})` : '';
+  const why = u.Reason || u.Text || '';
+  return `${lessonText(lesson)}${where}${why ? ` — ${why}` : ''}`;
+}
+
+// Opens a kept version in the grid; `diffFrom` (an older version) or `diff`
+// marks the changes against it, under `diffTitle`.
+async function openVersion(id, { diffFrom = null, diff = null, diffTitle = '', unplaced = null } = {}) {
+  const record = await getVersion(id);
+  const changes = diff || (diffFrom ? await getDiff(diffFrom, id) : null);
+  shown = versionShown(record);
+  if (!shown.weeks) parity = 'odd';
+  opened = { diff: changes, marks: changes ? diffMarks(changes) : null, diffTitle, unplaced, selected: null, outcome: null, sending: false };
+  showControls(shown);
+  syncAddress();
+  render();
+  versions.setOpened(shown.version.ID);
+}
+
+async function compareVersions(older, newer) {
+  try {
+    await openVersion(newer, { diffFrom: older, diffTitle: `Сравнение версий №${older} и №${newer}` });
+    diffBox.scrollIntoView({ block: 'nearest' });
+  } catch (e) {
+    showError(e, { key: 'versions' });
+  }
+}
+
+function busyWait(seconds) {
+  status.textContent = `Сервер занят составлением других расписаний, повторяю через ${seconds} с…`;
+}
+
+// Keeps the shown week (its mode, source, seed and weeks) as a new version, or a
+// new week when none is shown; true when it was kept.
+async function saveShown(note) {
+  const body = { Note: note };
+  if (shown) {
+    Object.assign(body, { Mode: shown.mode, Source: shown.source });
+    if (/^\d{1,19}$/.test(shown.seed)) body.Seed = new RawNumber(shown.seed);
+    const weeks = shown.weeks ? 2 : Number(shown.weeksAsked) || 0;
+    if (weeks) body.Weeks = weeks;
+  }
+  status.textContent = 'Сохраняю версию…';
+  try {
+    const reply = await call(VERSIONS, { method: 'POST', body, onWait: busyWait });
+    if ((reply.status !== 201 && reply.status !== 200) || !reply.body || !reply.body.ID) throw unexpected('Версия не сохранена', reply);
+    await openVersion(reply.body.ID);
+    showMessage(`Сохранена версия №${reply.body.ID}`, 'ok', { key: 'versions' });
+    versions.refresh();
+    return true;
+  } catch (e) {
+    status.textContent = shown ? stampText(shown) : '';
+    showError(e, { key: 'versions' });
+    return false;
+  }
+}
+
+// A re-plan's new version, opened with its changes against the version it came from marked.
+async function replanned(reply, absent) {
+  const id = reply.ID;
+  const from = shown && shown.version ? shown.version.ID : reply.Parent;
+  try {
+    const diff = reply.Diff && typeof reply.Diff === 'object' ? reply.Diff : null;
+    await openVersion(id, {
+      diff, diffFrom: diff ? null : from, unplaced: Array.isArray(reply.Unplaced) ? reply.Unplaced : [],
+      diffTitle: `Пересоставлено: ${absent.Teacher} отсутствует (версия №${from} → №${id})`,
+    });
+    const unplaced = Array.isArray(reply.Unplaced) ? reply.Unplaced.length : 0;
+    showMessage(`Создана версия №${id}: изменения выделены в сетке${unplaced ? `, не размещено занятий: ${unplaced}` : ''}. `
+      + 'Проверьте их и опубликуйте версию.', unplaced ? 'warn' : 'ok', { key: 'versions' });
+    versions.refresh();
+  } catch (e) {
+    showError(e, { key: 'versions' });
+  }
+}
+
+function selectLesson(at, lesson) {
+  if (!opened || opened.sending) return;
+  const key = keyOf(at);
+  opened.selected = opened.selected && opened.selected.key === key ? null : { key };
+  opened.outcome = null;
+  render();
+}
+
+const EDIT_RU = { move: 'занятие перенесено', clear: 'занятие убрано', pin: 'занятие закреплено', unpin: 'занятие откреплено' };
+
+// Sends one edit of the opened version: a new version is opened with the change
+// marked; a refusal is said in the lesson's panel.
+async function sendEdit(edit, force) {
+  if (!opened || opened.sending) return;
+  const from = shown.version.ID;
+  opened.sending = true;
+  opened.outcome = null;
+  render();
+  const state = opened;
+  try {
+    const reply = await call(`${VERSIONS}/${from}/edits`, { method: 'POST', body: { Edits: [edit], Force: force } });
+    if ((reply.status === 201 || reply.status === 200) && reply.body && reply.body.ID) {
+      await openVersion(reply.body.ID, { diffFrom: from, diffTitle: `Правка: версия №${from} → №${reply.body.ID}` });
+      showMessage(`Создана версия №${reply.body.ID}: ${EDIT_RU[edit.Op]}${force ? ' вопреки нарушению (оно в отчёте)' : ''}`, 'ok', { key: 'edit' });
+      versions.refresh();
+      return;
+    }
+    if (reply.status === 409 && reply.body && Array.isArray(reply.body.Conflicts)) {
+      state.outcome = { conflicts: reply.body.Conflicts, edit };
+    } else if (reply.status === 400) {
+      state.outcome = { error: `Правка не принята: ${errorText(reply) || 'неверное значение'}` };
+    } else {
+      state.outcome = { error: unexpected('Правка не сохранена', reply).message };
+    }
+  } catch (e) {
+    state.outcome = { error: e.message };
+    if (e.link) showError(e, { key: 'edit' });
+  } finally {
+    state.sending = false;
+    if (opened === state) render();
+  }
+}
+
+// Back from a version to the week last made on this page (if any).
+function closeVersion() {
+  shown = savedGenerated();
+  opened = null;
+  if (shown) showControls(shown);
+  syncAddress();
+  render();
+  versions.setOpened(null);
 }
 
 function syncAddress() {
@@ -248,7 +507,10 @@ function syncAddress() {
   const params = {
     ...filter, mode: shown?.mode, source: shown?.source, seed: shown?.seed, weeks: shown?.weeksAsked,
     parity: shown?.weeks && parity === 'even' ? parity : '',
+    version: shown?.version ? String(shown.version.ID) : '',
   };
+  // A version is named by its number alone: its mode and seed are its own.
+  if (shown?.version) Object.assign(params, { mode: '', source: '', seed: '', weeks: '' });
   for (const [key, value] of Object.entries(params)) {
     if (value) url.searchParams.set(key, value); else url.searchParams.delete(key);
   }
@@ -306,6 +568,8 @@ async function load(withSeed) {
       throw e instanceof SyntaxError || e instanceof TypeError ? new Error('Сервер недоступен или прислал ответ, который не удалось прочитать') : e;
     }
     shown = { ...generatedOf(reply, new Date(), weeksAsked), source: params.source };
+    opened = null;
+    versions.setOpened(null);
     if (!shown.weeks) parity = 'odd';
     saveGenerated(shown);
     showControls(shown);
@@ -346,6 +610,12 @@ for (const input of parityInputs) {
   input.addEventListener('change', () => { parity = input.value; syncAddress(); render(); });
 }
 print.addEventListener('click', () => window.print());
+publishOpen.addEventListener('click', () => { if (shown && shown.version) publisher.open(shown.version.ID); });
+absenceOpen.addEventListener('click', () => {
+  if (!shown || !shown.version) return;
+  absence.open(shown.version.ID, names(shown.weeks ? [...shown.weeks[0], ...shown.weeks[1]] : shown.week).teachers);
+});
+versionClose.addEventListener('click', closeVersion);
 
 async function start() {
   const params = new URL(location.href).searchParams;
@@ -355,11 +625,20 @@ async function start() {
   try {
     bells = new Map((await list('/api/bellschedule/')).map((b) => [b.ID, b]));
   } catch { bells = new Map(); }
+  const versionsShown = versions.refresh();
   const saved = savedGenerated();
   const asked = { mode: params.get('mode'), source: params.get('source') || 'db', seed: params.get('seed') };
+  const version = params.get('version');
   // The kept week answers the address when it is that seed's week in as many weeks as asked.
   const sameWeeks = saved && (!weeksAsked || weeksAsked === (saved.weeks ? '2' : '1'));
-  if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source && sameWeeks)) {
+  if (version && /^\d{1,19}$/.test(version)) {
+    render();
+    try {
+      await openVersion(version);
+    } catch (e) {
+      showError(e, { key: 'versions' });
+    }
+  } else if (asked.seed && !(saved && saved.seed === asked.seed && saved.mode === asked.mode && saved.source === asked.source && sameWeeks)) {
     // An address with a seed names a week: make it again.
     if (asked.mode in MODE_RU) for (const input of modeInputs) input.checked = input.value === asked.mode;
     if (asked.source === 'files') source.value = 'files';
@@ -373,6 +652,7 @@ async function start() {
     }
     render();
   }
+  await versionsShown;
   document.body.setAttribute('data-ready', 'true');
 }
 

@@ -1,6 +1,6 @@
 // One teacher at a glance: name, the name the timetable uses, their classroom
 // and building, the pairs they cannot teach (an editor), their load, the groups
-// they are curator of, and their lessons.
+// they are curator of, and their lessons in the published timetable.
 import { el, showError } from './dom.js';
 import { loadRefs, teacherShortName } from './refs.js';
 import { picker, details } from './picker.js';
@@ -8,7 +8,7 @@ import { teacherLoad } from './load.js';
 import { dataTable } from './table.js';
 import { teacherLessons, SLOTS, PARITIES, PARITY_RU, weekOf } from './week.js';
 import { DAY_RU } from './days.js';
-import { generatedSection } from './generated.js';
+import { publishedSection } from './published.js';
 import { availabilityEditor } from './availabilityeditor.js';
 
 const main = document.querySelector('main');
@@ -54,14 +54,15 @@ function show(teacher) {
   });
   table.setRows(groups);
   section.append(table.element);
-  card.append(section, weekSection(shortName));
+  const timetableBox = el('section', { class: 'card', id: 'published-slot' }, el('h2', {}, 'Расписание'), el('p', { class: 'muted' }, 'Загрузка…'));
+  card.append(section, timetableBox);
+  return weekSection(shortName).then((week) => { if (card.contains(timetableBox)) timetableBox.replaceWith(week); });
 }
 
-// The teacher's part of the week last shown on the schedule page: the compact
-// grid, the list of lessons, and their lessons that were left unplaced.
-function weekSection(shortName) {
-  const { section, generated } = generatedSection({ teacher: shortName },
-    'Неделя, показанная последней на странице «Расписание» (тот же номер и режим): занятия этого преподавателя. Она не записывается в базу.');
+// The teacher's part of the published timetable: the compact grid, the list of
+// lessons, and their lessons that were left unplaced.
+async function weekSection(shortName) {
+  const { section, published: generated } = await publishedSection({ teacher: shortName });
   if (!generated) return section;
   // Of two weeks, both, each lesson with its week.
   const lessons = generated.weeks
@@ -69,7 +70,7 @@ function weekSection(shortName) {
     : teacherLessons(generated.week, shortName);
   const table = dataTable({
     name: 'teacher-lessons',
-    emptyText: 'В этой неделе у преподавателя нет занятий',
+    emptyText: 'В опубликованном расписании у преподавателя нет занятий',
     columns: [
       generated.weeks ? { key: 'parity', label: 'Неделя', text: (l) => PARITY_RU[l.parity] } : null,
       { key: 'day', label: 'День', text: (l) => DAY_RU[l.day], sortValue: (l) => ((l.day + 6) % 7) * SLOTS + l.slot },

@@ -125,9 +125,10 @@ export const CUT_TEXT = 'Поиск остановлен по времени: э
 export const MODE_RU = { described: 'основной алгоритм', complete: 'полный перебор' };
 export const SOURCE_RU = { db: 'база данных', files: 'входные файлы' };
 
-// "Сформировано 17.12.2026, 09:00 · полный перебор · номер 42": what identifies a week.
+// "Сформировано 17.12.2026, 09:00 · полный перебор · номер 42": what identifies a week
+// (a kept version's week is named by its number first).
 export function stampText(g) {
-  return `Сформировано ${g.at.toLocaleString('ru-RU')} · ${MODE_RU[g.mode]} · ${SOURCE_RU[g.source] || g.source} · номер ${g.seed}`
+  return `${g.version ? `Версия №${g.version.ID} · ` : ''}Сформировано ${g.at.toLocaleString('ru-RU')} · ${MODE_RU[g.mode]} · ${SOURCE_RU[g.source] || g.source} · номер ${g.seed}`
     + `${g.weeks ? ' · две недели' : ''}${g.cut ? ' · поиск остановлен по времени' : ''}`;
 }
 
@@ -141,8 +142,8 @@ export function weekQuery(g) {
   return new URLSearchParams(params).toString();
 }
 
-// The week last shown on the schedule page is kept in the browser, so the page and
-// the group and teacher cards show that same week without generating anew.
+// The week last shown on the schedule page is kept in the browser, so the page
+// shows that same week again after a reload without generating anew.
 const STORE = 'timetable.generated';
 
 export function saveGenerated(g) {

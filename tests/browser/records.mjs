@@ -193,7 +193,7 @@ export function recordTests(stack) {
         const shown = page.locator(`table[data-table="groupschedule"] tbody tr[data-id="${first.ID}"]`);
         assert.equal((await shown.locator('td[data-key="IDSubject"]').textContent()).trim(),
           subjects.find((s) => s.ID === first.IDSubject).Name);
-        assert.match(await page.locator('#group-week').textContent(), /Понедельник/);
+        assert.match(await page.locator('table[data-table="groupschedule"]').textContent(), /Понедельник/);
         assert.match(await page.locator('#group-details').textContent(), /Куратор/);
         assert.match(page.url(), new RegExp(`id=${group.ID}$`));
         await stack().screenshot(page, 'groupcard-ИС-11');

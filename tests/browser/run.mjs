@@ -12,6 +12,7 @@ import { scheduleTests } from './schedule.mjs';
 import { scheduleWeekTests } from './schedweek.mjs';
 import { twoWeekTests } from './twoweeks.mjs';
 import { availabilityTests } from './availability.mjs';
+import { versionTests } from './versions.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -26,6 +27,8 @@ scheduleTests(current);
 scheduleWeekTests(current);
 twoWeekTests(current);
 availabilityTests(current);
+// Last: it publishes a version, which the cards then show.
+versionTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);

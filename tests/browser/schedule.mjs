@@ -117,28 +117,6 @@ export function scheduleTests(stack) {
       });
     }
 
-    test('the teacher card lists the teacher\'s lessons of the generated week', async () => {
-      assert.ok(week, 'a week was generated');
-      const lessons = lessonsOf(week);
-      const teachers = await stack().api('/api/teacher/');
-      // The generator names a teacher by the name and the initials of the other two parts.
-      const shortName = (t) => `${t.Name} ${[...t.Surname][0] || ''}.${[...t.Patronymic][0] || ''}.`;
-      const teacher = teachers.find((t) => lessons.some((l) => l.halves.some((h) => h && h.teacher === shortName(t))));
-      assert.ok(teacher, 'a teacher of the database teaches in the generated week');
-      const expected = lessons.filter((l) => l.halves.some((h) => h && h.teacher === shortName(teacher)));
-      const page = await stack().open(`/teachercard/?id=${teacher.ID}`);
-      try {
-        assert.match(await page.locator('#teacher-details').textContent(), new RegExp(shortName(teacher).replace(/\./g, '\\.')));
-        const rows = await page.locator('table[data-table="teacher-lessons"] tbody tr').evaluateAll((trs) => trs.map((tr) => ({
-          slot: tr.querySelector('td[data-key="slot"]').textContent, group: tr.querySelector('td[data-key="group"]').textContent,
-        })));
-        assert.deepEqual(rows.map((r) => `${r.slot}/${r.group}`).sort(), expected.map((l) => `${l.slot}/${l.group}`).sort());
-        await stack().screenshot(page, 'teachercard-week');
-      } finally {
-        await page.close();
-      }
-    });
-
     test('the printed timetable puts one group on each page', async () => {
       assert.ok(week, 'a week was generated');
       const page = await stack().open('/schedule/');

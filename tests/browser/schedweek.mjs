@@ -1,6 +1,6 @@
 // The generated week's controls on the schedule page: the mode switch and the
-// report beside the grid, replaying a week by its seed, the XLSX link, the
-// printout's stamp, and the same week on the group card.
+// report beside the grid, replaying a week by its seed, the XLSX link and the
+// printout's stamp.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -173,38 +173,6 @@ export function scheduleWeekTests(stack) {
         assert.equal((pdf.match(/\/Type\s*\/Page(?![a-z])/g) || []).length, 1);
       } finally {
         await page.close();
-      }
-    });
-
-    test('the group card shows the same generated week with its unplaced lessons, apart from the stored days', async () => {
-      assert.ok(seed, 'a short described week was found');
-      const page = await stack().open('/schedule/');
-      let body;
-      try {
-        ({ body } = await replay(page, 'described', seed));
-      } finally {
-        await page.close();
-      }
-      const groups = await stack().api('/api/group/');
-      const group = groups.find((g) => body.Report.Reasons.some((r) => r.Group === g.Groupnumber));
-      assert.ok(group, 'a group of the database lost lessons in the files\' week');
-      const card = await stack().open(`/groupcard/?id=${group.ID}`);
-      try {
-        await card.locator('#generated-week table[data-table="generated-week"]').waitFor();
-        assert.match(await card.locator('#generated-stamp').textContent(), new RegExp(`основной алгоритм.*номер ${seed}`));
-        const expected = body.Week.flat().filter((s) => s.Group === group.Groupnumber)
-          .reduce((n, s) => n + s.Table.filter((row) => row.Subject[0] || row.Subject[1]).length, 0);
-        const cells = await card.locator('#generated-week td.lesson').evaluateAll((tds) => tds.filter((td) => td.textContent.trim()).length);
-        assert.equal(cells, expected);
-        const unplaced = await card.locator('#generated-week table[data-table="unplaced"] tbody tr').count();
-        assert.equal(unplaced, body.Report.Reasons.filter((r) => r.Group === group.Groupnumber).length);
-        assert.match(await card.locator('#stored-week h2').textContent(), /из базы/);
-        await card.setViewportSize({ width: 1366, height: 768 });
-        await card.locator('#generated-week').scrollIntoViewIfNeeded();
-        await stack().screenshot(card, 'groupcard-generated-week', false);
-        assert.deepEqual(card.problems, []);
-      } finally {
-        await card.close();
       }
     });
   });

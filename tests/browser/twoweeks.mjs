@@ -1,7 +1,8 @@
 // The two-week timetable on the pages: the odd/even switch of the schedule page
 // (the grid, the teacher view, the counts, the workbook link and the address
-// follow it), both weeks on the group and teacher cards, the notice of a search
-// the time cap stopped, and a reply of one week shown as before.
+// follow it), the notice of a search the time cap stopped, and a reply of one
+// week shown as before. (Both weeks on the cards: versions.mjs, from the
+// published version.)
 import { describe, test, before } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -19,9 +20,6 @@ const lessonKeys = (week, keep = () => true) => week.flatMap((day, d) => (day ||
 const gridKeys = (page) => page.locator('#grid td.lesson').evaluateAll((tds) => tds
   .filter((td) => td.textContent.trim() !== '')
   .map((td) => `${td.closest('section').dataset.day}/${td.closest('tr').dataset.slot}/${td.dataset.group}`).sort());
-
-// The generator names a teacher by the name and the initials of the other two parts.
-const shortName = (t) => `${t.Name} ${[...t.Surname][0] || ''}.${[...t.Patronymic][0] || ''}.`;
 
 // The runner prints the reason beside the test: "# SKIP <reason>".
 function skipWith(t, reason) {
@@ -146,58 +144,6 @@ export function twoWeekTests(stack) {
         assert.deepEqual(page.problems, []);
       } finally {
         await page.close();
-      }
-    });
-
-    test('the group and teacher cards show both weeks, odd and even, labelled', async (t) => {
-      assert.equal(noTwoWeeks, '');
-      const page = await stack().open('/schedule/');
-      let body;
-      try {
-        ({ body } = await generateTwoWeeks(page));
-      } finally {
-        await page.close();
-      }
-      const parts = [['odd', 'Нечётная неделя', body.Weeks[0]], ['even', 'Чётная неделя', body.Weeks[1]]];
-
-      const groups = await stack().api('/api/group/');
-      const group = groups.find((g) => body.Weeks.some((w) => lessonKeys(w, (s) => s.Group === g.Groupnumber).length));
-      assert.ok(group, 'a group of the database has lessons');
-      const card = await stack().open(`/groupcard/?id=${group.ID}`);
-      try {
-        await card.locator('#generated-week table[data-table="generated-week"]').first().waitFor();
-        for (const [parity, title, week] of parts) {
-          const part = card.locator(`#generated-week .generated-part[data-parity="${parity}"]`);
-          assert.equal((await part.locator('h3').textContent()).trim(), title);
-          const filled = await part.locator('td.lesson').evaluateAll((tds) => tds.filter((td) => td.textContent.trim()).length);
-          assert.equal(filled, lessonKeys(week, (s) => s.Group === group.Groupnumber).length, `${title} of ${group.Groupnumber}`);
-        }
-        await card.locator('#generated-week').scrollIntoViewIfNeeded();
-        await stack().screenshot(card, 'groupcard-two-weeks', false);
-        assert.deepEqual(card.problems, []);
-      } finally {
-        await card.close();
-      }
-
-      const teachers = await stack().api('/api/teacher/');
-      const teaches = (t0) => (s, row) => row.Teacher.includes(shortName(t0));
-      const teacher = teachers.find((x) => body.Weeks.every((w) => lessonKeys(w, teaches(x)).length));
-      assert.ok(teacher, 'a teacher of the database teaches in both weeks');
-      const tcard = await stack().open(`/teachercard/?id=${teacher.ID}`);
-      try {
-        const rows = await tcard.locator('table[data-table="teacher-lessons"] tbody tr').evaluateAll((trs) => trs.map((tr) => ({
-          parity: tr.querySelector('td[data-key="parity"]').textContent,
-          slot: tr.querySelector('td[data-key="slot"]').textContent,
-          group: tr.querySelector('td[data-key="group"]').textContent,
-        })));
-        for (const [parity, title, week] of parts) {
-          const listed = rows.filter((r) => r.parity === title.toLowerCase()).map((r) => `${r.slot}/${r.group}`).sort();
-          const expected = lessonKeys(week, teaches(teacher)).map((k) => k.split('/').slice(1).join('/')).sort();
-          assert.deepEqual(listed, expected, `${title} of ${shortName(teacher)}`);
-          assert.equal(await tcard.locator(`#generated-week .generated-part[data-parity="${parity}"] h3`).textContent(), title);
-        }
-      } finally {
-        await tcard.close();
       }
     });
 
