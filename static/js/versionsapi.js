@@ -3,8 +3,8 @@
 // conflicts of an edit or the reason a publication was refused, 400 naming the
 // bad value) comes back as a value { status, body }; only what no page can act
 // on is thrown: the network, a refused token (401), an unreadable reply.
-import { ApiError, AUTH_LINK, getToken, toJSON } from './api.js';
-import { unauthorizedText } from './texts.js';
+import { ApiError, AUTH_LINK, getToken, newIdempotencyKey, toJSON } from './api.js';
+import { forbiddenText, unauthorizedText } from './texts.js';
 
 export const VERSIONS = '/api/schedule/versions';
 export const PUBLISHED = '/api/schedule/published';
@@ -18,6 +18,8 @@ export async function call(path, { method = 'GET', body, onWait } = {}) {
   const headers = { Accept: 'application/json' };
   const token = getToken();
   if (token) headers.Authorization = `Bearer ${token}`;
+  // One key per submission: a write sent again after a busy wait is stored once.
+  if (method !== 'GET') headers['Idempotency-Key'] = newIdempotencyKey();
   const init = { method, headers };
   if (body !== undefined) {
     headers['Content-Type'] = 'application/json';
@@ -35,6 +37,10 @@ export async function call(path, { method = 'GET', body, onWait } = {}) {
     const seconds = Math.min(Math.max(Number(response.headers.get('Retry-After')) || 2, 1), 10);
     if (onWait) onWait(seconds);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  }
+  // A token that is known but lacks the role (publishing is an admin's).
+  if (response.status === 403) {
+    throw new ApiError(forbiddenText(method !== 'GET'), 'forbidden', { kind: 'forbidden', status: 403 });
   }
   if (response.status === 401) {
     throw new ApiError(unauthorizedText(Boolean(token), method !== 'GET'), 'unauthorized',
