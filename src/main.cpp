@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "api/access.hpp"
+#include "calendar/system_zone.hpp"
 #include "api/database_repository.hpp"
+#include "api/ical.hpp"
 #include "api/management.hpp"
 #include "api/route.hpp"
 #include "api/week.hpp"
@@ -22,6 +24,7 @@
 #include "settings/settings.hpp"
 #include "settings/whole_number.hpp"
 #include "webPage.hpp"
+#include "webView.hpp"
 
 namespace {
 
@@ -69,6 +72,7 @@ void registerRoutes(http::ServeMux& mux, api::Repository& repository) {
     mux.handle("/api/modelsDownload", web::downloadModels);
     mux.handle("/wekan", web::wekanRedirect);
     mux.handle("/test/", web::testPage);
+    mux.handle("/view/", web::viewPage(repository));
 }
 
 }  // namespace
@@ -94,6 +98,9 @@ int main(int argc, char** argv) {
         return refuseStart("TIMETABLE_GENERATION_QUEUE: the queue must be a whole number from 1 to 1000");
     }
     api::setGenerationQueue(*generationQueue);
+    auto zone = calendar::zoneOfSetting(setting("TIMETABLE_TIMEZONE"));
+    if (!zone) return refuseStart(zone.error());
+    api::setTimetableZone(std::move(*zone));
 
     // The database is opened and pinged once; a failure is shown and the service
     // goes on serving everything that needs no database.

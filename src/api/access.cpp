@@ -17,7 +17,10 @@ text::Result<AccessRule> parseAccessRule(std::string_view value) {
 }
 
 bool needsToken(AccessRule rule, const http::Request& r) {
-    if (rule == AccessRule::off || !r.path.starts_with("/api/")) return false;
+    if (rule == AccessRule::off) return false;
+    // The timetable views are open to students and teachers unless everything is guarded.
+    if (rule == AccessRule::all && r.path.starts_with("/view/")) return true;
+    if (!r.path.starts_with("/api/")) return false;
     if (rule == AccessRule::all) return r.path != "/api/";
     return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update || r.method == "PUT";
 }

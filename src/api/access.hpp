@@ -3,9 +3,9 @@
 //
 // The rule is a setting of the installation (TIMETABLE_AUTH): `off` leaves every
 // route open, `writes` guards POST, PATCH and UPDATE under /api/, `all` guards
-// every /api/ request but the reference page /api/ itself. A refused request is
-// reported like any API request and answered 401 before any handler runs, so it
-// touches no table.
+// every /api/ request but the reference page /api/ itself, and the timetable
+// views under /view/. A refused request is reported like any API request and
+// answered 401 before any handler runs, so it touches no table.
 #include <string>
 #include <string_view>
 

@@ -12,6 +12,7 @@ import { scheduleTests } from './schedule.mjs';
 import { scheduleWeekTests } from './schedweek.mjs';
 import { twoWeekTests } from './twoweeks.mjs';
 import { availabilityTests } from './availability.mjs';
+import { viewTests } from './views.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -26,6 +27,7 @@ scheduleTests(current);
 scheduleWeekTests(current);
 twoWeekTests(current);
 availabilityTests(current);
+viewTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);

@@ -69,7 +69,9 @@ public:
                                                           wire<api::Specialty>(), wire<api::Studyplan>(),
                                                           wire<api::Subject>(), wire<api::Subjectofgroup>(),
                                                           wire<api::Subjectofplan>(), wire<api::Subjecttype>(),
-                                                          wire<api::Teacher>(), wire<api::Teacheravailability>()}; }
+                                                          wire<api::Teacher>(), wire<api::Teacheravailability>(),
+                                                          wire<api::Timetableversion>(),
+                                                          wire<api::Timetablepublication>()}; }
 
     template <class R>
     std::vector<R>& rows() {
