@@ -42,14 +42,19 @@ std::string clock(int seconds) {
     return out;
 }
 
-// Today in the timetable's zone, or the day the query's date= names.
-std::int64_t shownDay(const http::Request& r) {
-    if (const auto text = http::queryValue(r.rawQuery, "date")) {
-        if (const auto asked = calendar::parseIsoDate(*text)) return *asked;
-    }
+// Today in the timetable's zone.
+std::int64_t localToday() {
     const std::int64_t now = std::time(nullptr);
     const std::int64_t local = now + api::timetableZone().typeAt(now).Offset;
     return local / DAY_SECONDS - (local % DAY_SECONDS < 0 ? 1 : 0);
+}
+
+// The day whose week is shown first: the query's date=, else today.
+std::int64_t shownDay(const http::Request& r, std::int64_t today) {
+    if (const auto text = http::queryValue(r.rawQuery, "date")) {
+        if (const auto asked = calendar::parseIsoDate(*text)) return *asked;
+    }
+    return today;
 }
 
 mustache::data lessonData(const schedule::Lesson& lesson, const api::PublishedTimetable& p, api::AudienceKind kind) {
@@ -166,8 +171,9 @@ void serveView(http::ResponseWriter& w, const http::Request& r, api::Repository&
     }
     const api::PublishedTimetable& p = **published;
     const auto lessons = api::lessonsFor(p.Lessons, *who);
-    const std::int64_t today = shownDay(r);
-    const std::int64_t monday = p.Term.shownMonday(today);
+    const std::int64_t today = localToday();
+    const std::int64_t shown = shownDay(r, today);
+    const std::int64_t monday = p.Term.shownMonday(shown);
 
     mustache::data data;
     data.set("title", who->Title);
@@ -175,8 +181,10 @@ void serveView(http::ResponseWriter& w, const http::Request& r, api::Repository&
     data.set("published", "Опубликовано " + p.Publication.PublishedAt.substr(0, 10) + ", семестр с " +
                               dayAndMonth(p.Term.Start));
     mustache::data weeks{mustache::data::type::list};
-    const char* headings[SHOWN_WEEKS] = {today < p.Term.Start ? "Первая неделя" : "Эта неделя",
-                                         today < p.Term.Start ? "Вторая неделя" : "Следующая неделя"};
+    const bool before = shown < p.Term.Start;
+    const bool current = p.Term.shownMonday(today) == monday;
+    const char* headings[SHOWN_WEEKS] = {before ? "Первая неделя" : current ? "Эта неделя" : "Неделя",
+                                         before ? "Вторая неделя" : current ? "Следующая неделя" : "Неделя"};
     for (int i = 0; i < SHOWN_WEEKS; ++i) {
         weeks.push_back(weekData(monday + 7 * i, today, p, lessons, kind, headings[i]));
     }

@@ -193,9 +193,12 @@ def test_view_pages_show_this_week_and_next_without_the_back_office(svc):
     html = page.text
     assert "<nav" not in html and "nav.js" not in html
     assert html.index("чётная неделя") < html.index("нечётная неделя")
-    assert HISTORY in html
-    assert "Выходной день" in html  # the even Tuesday, 15 September
+    # The even Tuesday, 15 September, is a holiday: its lesson is not shown.
+    assert "Выходной день" in html and HISTORY not in html
     assert "14 сентября" in html and "26 сентября" in html and "28 сентября" not in html
+    later = svc.get("/view/group/1?date=2026-10-01").text
+    assert HISTORY in later and "Выходной день" not in later
+    assert "10:10–11:40" in later and "Информатика" in later and "подгруппа A" in later
 
     teacher = svc.get("/view/teacher/1?date=2026-09-07").text
     assert "ИС-22" in teacher and "Петров" in teacher
