@@ -13,10 +13,12 @@
 #include "api/audit.hpp"
 #include "api/database_repository.hpp"
 #include "api/health.hpp"
+#include "api/ical.hpp"
 #include "api/idempotency.hpp"
 #include "api/management.hpp"
 #include "api/route.hpp"
 #include "api/week.hpp"
+#include "calendar/system_zone.hpp"
 #include "http/mux.hpp"
 #include "http/server.hpp"
 #include "settings/connection_settings.hpp"
@@ -25,6 +27,7 @@
 #include "settings/settings.hpp"
 #include "settings/whole_number.hpp"
 #include "webPage.hpp"
+#include "webView.hpp"
 
 namespace {
 
@@ -73,6 +76,7 @@ void registerRoutes(http::ServeMux& mux, api::Repository& repository) {
     mux.handle("/api/modelsDownload", web::downloadModels);
     mux.handle("/wekan", web::wekanRedirect);
     mux.handle("/test/", web::testPage);
+    mux.handle("/view/", web::viewPage(repository));
 }
 
 }  // namespace
@@ -103,6 +107,9 @@ int main(int argc, char** argv) {
         return refuseStart("TIMETABLE_GENERATION_QUEUE: the queue must be a whole number from 1 to 1000");
     }
     api::setGenerationQueue(*generationQueue);
+    auto zone = calendar::zoneOfSetting(setting("TIMETABLE_TIMEZONE"));
+    if (!zone) return refuseStart(zone.error());
+    api::setTimetableZone(std::move(*zone));
 
     api::startMetrics(settings::DB);
     // The database is opened and pinged once; a failure is shown and the service

@@ -23,13 +23,17 @@ text::Result<AccessRule> parseAccessRule(std::string_view value) {
 }
 
 bool needsToken(AccessRule rule, const http::Request& r) {
-    if (rule == AccessRule::off || !r.path.starts_with("/api/")) return false;
+    if (rule == AccessRule::off) return false;
+    // The timetable views are open to students and teachers unless everything is guarded.
+    if (rule == AccessRule::all && r.path.starts_with("/view/")) return true;
+    if (!r.path.starts_with("/api/")) return false;
     if (rule == AccessRule::all) return r.path != "/api/";
     return writes(r);
 }
 
 Role neededRole(AccessRule rule, const http::Request& r, Access row) {
-    if (rule == AccessRule::off || !r.path.starts_with("/api/")) return Role::none;
+    if (rule == AccessRule::off) return Role::none;
+    if (!r.path.starts_with("/api/")) return needsToken(rule, r) ? Role::viewer : Role::none;  // the views
     if (row == Access::ADMIN) return Role::admin;
     if (writes(r)) return Role::editor;
     return needsToken(rule, r) ? Role::viewer : Role::none;

@@ -4,10 +4,11 @@
 //
 // The rule is a setting of the installation (TIMETABLE_AUTH): `off` leaves every
 // route open, `writes` guards POST, PATCH, UPDATE and PUT under /api/, `all`
-// guards every /api/ request but the reference page /api/ itself. A guarded
-// request needs a role: a write (those methods) `editor`; a row of the route
-// table marked ADMIN, and publishing a timetable version, `admin` (under `writes`
-// too, whatever the method); any other request under `all` `viewer`. A request
+// guards every /api/ request but the reference page /api/ itself, and the
+// timetable views under /view/. A guarded request needs a role: a write (those
+// methods) `editor`; a row of the route table marked ADMIN (publishing a version,
+// the audit trail) `admin` (under `writes` too, whatever the method); any other
+// request under `all` `viewer`. A request
 // without a listed token is answered 401, one whose token lacks the role 403
 // {"Error":"forbidden"}; both before any handler runs, so they touch no table.
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "api/audit_routes.hpp"
 #include "api/availability.hpp"
+#include "api/ical.hpp"
 #include "api/lookups.hpp"
 #include "api/management.hpp"
 #include "api/resources.hpp"
@@ -217,6 +218,12 @@ constexpr Route ROUTES[] = {
     // The export: every method alike, not reported, no content type.
     {"/api/getteachers",         ANY,      ANY_REST,        SILENT,      READ,  GetDataTeachers},
     {"/api/getgroups/",          ANY,      ANY_REST,        SILENT,      READ,  GetDataGroups},
+
+    // Calendar feeds of the published timetable (text/calendar; errors are JSON).
+    {"/api/ical/",               GET|HEAD, startsWith("group/"),   LOGGED, READ, GroupFeed},
+    {"/api/ical/",               GET|HEAD, startsWith("teacher/"), LOGGED, READ, TeacherFeed},
+    {"/api/ical/",               GET|HEAD, ANY_REST,        LOGGED,      READ,  UnknownFeed},
+    {"/api/ical/",               ANY,      ANY_REST,        LOGGED,      READ,  nothing},
 
     // The teaching load of a group or a teacher, for their cards.
     {"/api/load/",               GET,      startsWith("group/"),   LOGGED_JSON, READ, LoadOfGroup},

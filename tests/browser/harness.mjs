@@ -190,6 +190,12 @@ export async function startStack() {
     await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`), fullPage });
   };
 
+  // A statement run on the demo database as its administrator, for rows no route
+  // writes yet; the statement's text is the test's own.
+  const dbName = (/\)\/([^?]+)/.exec(execFileSync(db, ['dsn', dbDir]).toString()) || [])[1];
+  stack.sql = (statement) => execFileSync('mariadb',
+    ['--no-defaults', '-S', path.join(dbDir, 'mysqld.sock'), '-uroot', dbName, '-e', statement]);
+
   stack.readInput = (name) => JSON.parse(fs.readFileSync(path.join(stack.workdir, 'input', name), 'utf8'));
   return stack;
 }

@@ -13,6 +13,7 @@ import { scheduleWeekTests } from './schedweek.mjs';
 import { twoWeekTests } from './twoweeks.mjs';
 import { availabilityTests } from './availability.mjs';
 import { versionTests } from './versions.mjs';
+import { viewTests } from './views.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -29,6 +30,8 @@ twoWeekTests(current);
 availabilityTests(current);
 // Last: it publishes a version, which the cards then show.
 versionTests(current);
+// After it: the views insert a publication of their own.
+viewTests(current);
 
 test('no page loaded anything from outside the service', () => {
   assert.deepEqual(stack.outside, []);
