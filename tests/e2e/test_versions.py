@@ -115,6 +115,14 @@ def test_publishing_writes_the_stored_day_schedules_for_both_weeks(svc, demo_dat
     assert trail["timetablepublication"]["After"]["IDVersion"] == version["ID"]
     assert trail["timetableversion"]["After"]["Body"] == ""
 
+    # The group's calendar feed has one event per lesson that has a bell time.
+    group = demo_database.query("SELECT id FROM `group` WHERE groupnumber = 'ИС-21'")[0]["id"]
+    bells = demo_database.query("SELECT COUNT(*) AS n FROM lesson")[0]["n"]
+    feed = svc.get(f"/api/ical/group/{group}.ics")
+    assert feed.status_code == 200 and feed.headers["Content-Type"].startswith("text/calendar")
+    assert feed.text.count("BEGIN:VEVENT") == sum(
+        1 for g, h, w, d, p, *_ in lessons(kept["Weeks"]) if g == "ИС-21" and p <= bells)
+
     # The described routes still read the stored lessons in their own shape.
     row = svc.get("/api/groupschedule/").json()[0]
     assert sorted(row) == ["ID", "IDClassroom", "IDGroup", "IDLessonnumber", "IDSchedule", "IDSubject"]
