@@ -22,7 +22,7 @@ constexpr std::int64_t W_SINGLE = 60, W_TEACHER_DAY = 80, W_WINDOW = 8, W_GROUP_
 constexpr int MAX_DEPTH = 2;          // lessons moved out of the way, then their own blockers
 constexpr std::size_t MAX_BLOCKERS = 2;
 // Trials a deepest search may make for one lesson, so that a hopeless lesson costs bounded time.
-constexpr std::uint64_t TRIAL_BUDGET = 150000;
+constexpr std::uint64_t TRIAL_BUDGET = 40000;
 constexpr int ORDERS = 3;             // orders of the lessons to re-place tried
 
 std::int64_t lateness(int slot) { return W_LATE * slot + (slot >= 6 ? W_LATE_7 : 0); }
@@ -86,7 +86,7 @@ public:
     }
 
     ReplanResult run(const std::vector<Lesson>& lessons) {
-        for (const Lesson& l : lessons) ix_.remove(l), waiting_.push_back(l);
+        for (const Lesson& l : lessons) ix_.remove(l, false), waiting_.push_back(l);
         std::vector<UnplacedLesson> unplaced;
         std::int64_t shape = 0;
         for (const Lesson& l : lessons) {
@@ -135,16 +135,16 @@ private:
     }
 
     void apply(const Step& s) {
-        if (s.From) ix_.remove(*s.From);
-        if (s.To) ix_.place(*s.To);
+        if (s.From) ix_.remove(*s.From, false);
+        if (s.To) ix_.place(*s.To, false);
         journal_.push_back(s);
     }
     void undoTo(std::size_t mark) {
         while (journal_.size() > mark) {
             const Step s = std::move(journal_.back());
             journal_.pop_back();
-            if (s.To) ix_.remove(*s.To);
-            if (s.From) ix_.place(*s.From);
+            if (s.To) ix_.remove(*s.To, false);
+            if (s.From) ix_.place(*s.From, false);
         }
     }
 
@@ -213,7 +213,7 @@ private:
             m.At.At = s;
             m.Cabinet = c;
             apply(Step{std::nullopt, m});
-            if (rules_.broken(m).empty() && computerCount(m) <= computerBefore) return true;
+            if (rules_.fits(m) && computerCount(m) <= computerBefore) return true;
             undoTo(journal_.size() - 1);
         }
         return false;

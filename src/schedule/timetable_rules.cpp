@@ -91,6 +91,20 @@ std::vector<ComputerBreach> TimetableRules::computerBreaches(const std::string& 
     return out;
 }
 
+bool TimetableRules::fits(const Lesson& l) const {
+    const Slot at = l.At.At;
+    if (!usableSlot(at.Day, static_cast<std::size_t>(at.Pair - 1)) || ix_.teacherBusy(l.Teacher, l.At.Group, at) ||
+        ix_.cabinetBusy(l.Cabinet, l.At.Group, at) || (!l.Cabinet.empty() && !listed(l.Teacher, l.Cabinet)) ||
+        away(l.Teacher, at))
+        return false;
+    for (int h = 0; h < 2; ++h)
+        if (covers(l.At.Part, h) && ix_.lessonsOfHalf(l.At.Group, at, h) > static_cast<int>(MAX_COUNT_LESSONS_IN_DAY))
+            return false;
+    for (const ComputerBreach& b : computerBreaches(l.At.Group, l.Subject, at.Week))
+        if (b.At == at && covers(l.At.Part, b.Half)) return false;
+    return true;
+}
+
 std::vector<BrokenRule> TimetableRules::broken(const Lesson& l) const {
     std::vector<BrokenRule> out;
     const Slot at = l.At.At;

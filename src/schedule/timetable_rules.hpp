@@ -48,6 +48,8 @@ public:
 
     // Every rule the lesson, standing at its address in the index, breaks.
     std::vector<BrokenRule> broken(const Lesson& l) const;
+    // Whether it breaks none: the same checks without their words, for searches.
+    bool fits(const Lesson& l) const;
     // The computer practicals of the group's subject in one week that sit outside
     // a computer room: a practical is a half's own lesson in a split group, or a
     // lesson after the week's theory in a group that is not split.
