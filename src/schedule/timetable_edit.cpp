@@ -167,6 +167,9 @@ private:
                 if (r != nullptr && !r->Subject[h].empty() && pred(*r, h)) return true;
             return false;
         };
+        if (b.Kind == "teacher" && b.Other == l.At.Group)  // the same teacher in both halves at once
+            return o != nullptr && !o->Subject[0].empty() && !o->Subject[1].empty() && o->Teacher[0] == l.Teacher &&
+                   o->Teacher[1] == l.Teacher;
         if (b.Kind == "teacher")
             return held([&](std::size_t h) { return o->Teacher[h] == l.Teacher; }) &&
                    otherHeld([&](const Row& r, std::size_t h) { return r.Teacher[h] == l.Teacher; });

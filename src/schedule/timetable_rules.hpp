@@ -21,7 +21,7 @@ namespace schedule {
 struct BrokenRule {
     std::string Kind;   // teacher, cabinet, computer, daily-limit, availability, slots
     std::string Text;   // Russian, naming who and where
-    std::string Other;  // the other group of a teacher or cabinet taken twice
+    std::string Other;  // the other group of a teacher or cabinet taken twice (its own group: the other half)
     bool Unlisted = false;  // a cabinet not in the teacher's list
 };
 
@@ -61,6 +61,8 @@ public:
     static std::string who(const std::string& group, Half part);
 
 private:
+    const Row* otherHalfTeacher(const Lesson& l) const;
+
     const WeekInput& in_;
     const TimetableIndex& ix_;
     std::map<std::string, bool, std::less<>> computerRoom_;

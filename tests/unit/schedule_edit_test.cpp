@@ -36,7 +36,8 @@ struct EditFixture : ::testing::Test {
                                               {2, "G1", 0, -1, "Bio", "T4", "404"},
                                               {1, "G2", 1, -1, "Phys", "T2", "202"},
                                               {2, "G2", 0, -1, "Math", "T1", "101"},
-                                              {4, "S", 0, 0, "Web", "T3", "303"}})},
+                                              {4, "S", 0, 0, "Web", "T3", "303"},
+                                              {4, "S", 2, 1, "Web", "T3", "304"}})},
                           {}};
 
     static Edit move(std::string group, Half half, Slot at, Slot to) { return Edit{Op::Move, {group, half, at}, to, "", "", ""}; }
@@ -56,6 +57,8 @@ TEST_F(EditFixture, EachBrokenRuleIsAConflictWithTheNearestFreeSlot) {
     const std::vector<Case> cases = {
         {"teacher teaches another group", move("G2", Half::ALL, {0, 2, 1}, {0, 1, 1}), "teacher",
          "T1 в это время ведёт G1, ауд. 101", Slot{0, 1, 3}},
+        {"teacher gives the other half a lesson at once", move("S", Half::A, {0, 4, 1}, {0, 4, 3}), "teacher",
+         "T3 в это время ведёт S (подгруппа B), ауд. 304", Slot{0, 4, 2}},
         {"cabinet taken", set("G2", {0, 1, 2}, "", "303"), "cabinet", "Ауд. 303 в это время занята: G1, T3", Slot{0, 1, 1}},
         {"group has a lesson there", move("G1", Half::ALL, {0, 1, 1}, {0, 1, 2}), "group", "У G1 в это время уже «Lab»",
          Slot{0, 1, 4}},
