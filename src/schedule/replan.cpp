@@ -61,7 +61,7 @@ struct Causes {
 class Replanner {
 public:
     Replanner(const WeekInput& in, const Timetable& t, const std::vector<Absence>& absent, std::uint64_t seed)
-        : in_(in), out_(t), ix_(out_.Weeks), rules_(in, ix_), rng_(seed) {
+        : out_(t), ix_(out_.Weeks), rules_(in, ix_), rng_(seed) {
         for (const Absence& a : absent) {
             std::uint16_t mask = 0;
             for (int p : a.Pairs)
@@ -113,7 +113,6 @@ public:
     std::int64_t shape() const { return shape_; }
 
 private:
-    const WeekInput& in_;
     Timetable out_;
     TimetableIndex ix_;
     TimetableRules rules_;
