@@ -356,6 +356,13 @@ private:
         return found;
     }
 
+    bool teachesOtherHalf(const Lesson& l, Slot s) const {
+        if (l.At.Part == Half::ALL) return false;
+        const Row* r = ix_.row(l.At.Group, s);
+        const std::size_t o = l.At.Part == Half::A ? HALF_B : HALF_A;
+        return r != nullptr && !r->Subject[o].empty() && r->Teacher[o] == l.Teacher;
+    }
+
     std::string reason(const Lesson& l) const {
         Causes c;
         for (int d = 1; d <= 6; ++d)
@@ -364,7 +371,7 @@ private:
                 if (!usableSlot(d, static_cast<std::size_t>(p - 1))) continue;
                 if (rules_.away(l.Teacher, s)) ++c.Away;
                 else if (!ix_.occupants(l.At.Group, l.At.Part, s).empty()) ++c.GroupBusy;
-                else if (ix_.teacherBusy(l.Teacher, l.At.Group, s)) ++c.TeacherBusy;
+                else if (ix_.teacherBusy(l.Teacher, l.At.Group, s) || teachesOtherHalf(l, s)) ++c.TeacherBusy;
                 else {
                     bool full = false;
                     for (int h = 0; h < 2; ++h)
@@ -386,7 +393,7 @@ private:
         part(c.Away, "преподаватель недоступен или отсутствует");
         part(c.GroupBusy, "у " + TimetableRules::who(l.At.Group, l.At.Part) + " уже есть занятие");
         part(c.GroupFull, "у группы уже " + std::to_string(MAX_COUNT_LESSONS_IN_DAY) + " занятия в этот день");
-        part(c.TeacherBusy, "преподаватель " + l.Teacher + " ведёт другую группу");
+        part(c.TeacherBusy, "преподаватель " + l.Teacher + " ведёт другую группу или подгруппу");
         part(c.NoCabinet, "заняты все его аудитории");
         part(c.Other, "нарушилось бы другое правило (компьютерный класс, аудитория не из списка)");
         const std::string week = ix_.weeks() < 2 ? "неделе" : l.At.At.Week == 0 ? "нечётной неделе" : "чётной неделе";
