@@ -5,6 +5,8 @@
 // teacher had that day. Prints figures; never fails.
 //
 //   bench-edits [--quick]
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,12 +28,20 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// CPU time of this thread in ms: a machine busy with other work stretches the
+// wall time, not this.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 const char* verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
 void editChecks(const char* name, const schedule::WeekInput& in, const schedule::Timetable& t, int count) {
     const std::vector<schedule::Lesson> lessons = schedule::lessonsOf(t.Weeks);
     std::mt19937_64 rng(11);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int withConflicts = 0;
     for (int i = 0; i < count; ++i) {
         const schedule::Lesson& l = lessons[rng() % lessons.size()];
@@ -45,15 +55,20 @@ void editChecks(const char* name, const schedule::WeekInput& in, const schedule:
                                   1 + static_cast<int>(rng() % 7)};
         }
         const auto t0 = Clock::now();
+        const double c0 = cpuMs();
         auto r = schedule::applyEdits(in, t, {e});
+        cpu.push_back(cpuMs() - c0);
         ms.push_back(msSince(t0));
         withConflicts += r && !r->Conflicts.empty();
     }
     std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2], p95 = ms[ms.size() * 95 / 100], max = ms.back();
-    std::printf("%s: edit check over %d edits (%d with conflicts, nearest free slot searched for each):\n", name, count,
-                withConflicts);
-    std::printf("  median %.2f ms   p95 %.2f ms   max %.2f ms   target < 20 ms: %s\n", median, p95, max, verdict(max < 20));
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s: one edit's check (timetable copied in, index, conflicts, nearest free slot) over %d edits, %d with conflicts:\n",
+                name, count, withConflicts);
+    std::printf("  wall: median %.2f ms   p95 %.2f ms   max %.2f ms   target < 20 ms: %s\n", ms[ms.size() / 2],
+                ms[ms.size() * 95 / 100], ms.back(), verdict(ms.back() < 20));
+    std::printf("  cpu:  median %.2f ms   p95 %.2f ms   max %.2f ms   target < 20 ms: %s\n", cpu[cpu.size() / 2],
+                cpu[cpu.size() * 95 / 100], cpu.back(), verdict(cpu.back() < 20));
 }
 
 // The teachers with the most lessons on one day (both weeks together), heaviest first.
@@ -77,15 +92,17 @@ std::vector<std::pair<std::string, int>> busiestDays(const schedule::Timetable& 
 void replans(const char* name, const schedule::WeekInput& in, const schedule::Timetable& t, std::size_t teachers) {
     const std::uint64_t violationsBefore = schedule::makeReport(in, t.Weeks).violations();
     std::printf("%s: re-plan after one teacher's day of absence (both weeks), the %zu busiest teacher-days:\n", name, teachers);
-    std::printf("  %4s %8s %6s %9s %7s %10s %6s  %s\n", "day", "lessons", "moved", "unplaced", "ratio", "seconds", "free",
-                "teacher");
+    std::printf("  %4s %8s %6s %9s %7s %8s %8s %6s  %s\n", "day", "lessons", "moved", "unplaced", "ratio", "wall s", "cpu s",
+                "free", "teacher");
     double worstRatio = 0, worstSeconds = 0;
     bool allAccounted = true;
     for (const auto& [teacher, day] : busiestDays(t, teachers)) {
         int lessons = 0;
         for (const schedule::Lesson& l : schedule::lessonsOf(t.Weeks)) lessons += l.Teacher == teacher && l.At.At.Day == day;
         const auto t0 = Clock::now();
+        const double c0 = cpuMs();
         const schedule::ReplanResult r = schedule::replan(in, t, {{teacher, -1, {day}, {}}}, 1);
+        const double cpu = (cpuMs() - c0) / 1000.0;
         const double s = msSince(t0) / 1000.0;
         int left = 0;
         for (const schedule::Lesson& l : schedule::lessonsOf(r.Result.Weeks)) left += l.Teacher == teacher && l.At.At.Day == day;
@@ -94,11 +111,11 @@ void replans(const char* name, const schedule::WeekInput& in, const schedule::Ti
         worstRatio = std::max(worstRatio, ratio);
         worstSeconds = std::max(worstSeconds, s);
         allAccounted = allAccounted && left == 0 && violations <= violationsBefore;
-        std::printf("  %4d %8d %6zu %9zu %6.2fx %10.3f %6s  %s%s\n", day, lessons, r.Moved, r.Unplaced.size(), ratio, s,
-                    left == 0 ? "yes" : "NO", teacher.c_str(), violations > violationsBefore ? "  (new rule broken!)" : "");
+        std::printf("  %4d %8d %6zu %9zu %6.2fx %8.3f %8.3f %6s  %s%s\n", day, lessons, r.Moved, r.Unplaced.size(), ratio, s,
+                    cpu, left == 0 ? "yes" : "NO", teacher.c_str(), violations > violationsBefore ? "  (new rule broken!)" : "");
     }
     std::printf("  worst moved/lessons %.2fx   target < 3x: %s\n", worstRatio, verdict(worstRatio < 3));
-    std::printf("  worst time %.3f s   target < 2 s: %s\n", worstSeconds, verdict(worstSeconds < 2));
+    std::printf("  worst wall time %.3f s   target < 2 s: %s\n", worstSeconds, verdict(worstSeconds < 2));
     std::printf("  every lesson of the day re-placed or reported, no rule newly broken: %s\n", verdict(allAccounted));
 }
 

@@ -22,7 +22,7 @@ constexpr std::int64_t W_SINGLE = 60, W_TEACHER_DAY = 80, W_WINDOW = 8, W_GROUP_
 constexpr int MAX_DEPTH = 2;          // lessons moved out of the way, then their own blockers
 constexpr std::size_t MAX_BLOCKERS = 2;
 // Trials a deepest search may make for one lesson, so that a hopeless lesson costs bounded time.
-constexpr std::uint64_t TRIAL_BUDGET = 150000;
+constexpr std::uint64_t TRIAL_BUDGET = 40000;
 constexpr int ORDERS = 3;             // orders of the lessons to re-place tried
 
 std::int64_t lateness(int slot) { return W_LATE * slot + (slot >= 6 ? W_LATE_7 : 0); }
@@ -61,7 +61,7 @@ struct Causes {
 class Replanner {
 public:
     Replanner(const WeekInput& in, const Timetable& t, const std::vector<Absence>& absent, std::uint64_t seed)
-        : in_(in), out_(t), ix_(out_.Weeks), rules_(in, ix_), rng_(seed) {
+        : out_(t), ix_(out_.Weeks), rules_(in, ix_), rng_(seed) {
         for (const Absence& a : absent) {
             std::uint16_t mask = 0;
             for (int p : a.Pairs)
@@ -86,7 +86,7 @@ public:
     }
 
     ReplanResult run(const std::vector<Lesson>& lessons) {
-        for (const Lesson& l : lessons) ix_.remove(l), waiting_.push_back(l);
+        for (const Lesson& l : lessons) ix_.remove(l, false), waiting_.push_back(l);
         std::vector<UnplacedLesson> unplaced;
         std::int64_t shape = 0;
         for (const Lesson& l : lessons) {
@@ -113,7 +113,6 @@ public:
     std::int64_t shape() const { return shape_; }
 
 private:
-    const WeekInput& in_;
     Timetable out_;
     TimetableIndex ix_;
     TimetableRules rules_;
@@ -135,16 +134,16 @@ private:
     }
 
     void apply(const Step& s) {
-        if (s.From) ix_.remove(*s.From);
-        if (s.To) ix_.place(*s.To);
+        if (s.From) ix_.remove(*s.From, false);
+        if (s.To) ix_.place(*s.To, false);
         journal_.push_back(s);
     }
     void undoTo(std::size_t mark) {
         while (journal_.size() > mark) {
             const Step s = std::move(journal_.back());
             journal_.pop_back();
-            if (s.To) ix_.remove(*s.To);
-            if (s.From) ix_.place(*s.From);
+            if (s.To) ix_.remove(*s.To, false);
+            if (s.From) ix_.place(*s.From, false);
         }
     }
 
@@ -213,7 +212,7 @@ private:
             m.At.At = s;
             m.Cabinet = c;
             apply(Step{std::nullopt, m});
-            if (rules_.broken(m).empty() && computerCount(m) <= computerBefore) return true;
+            if (rules_.fits(m) && computerCount(m) <= computerBefore) return true;
             undoTo(journal_.size() - 1);
         }
         return false;
@@ -357,6 +356,13 @@ private:
         return found;
     }
 
+    bool teachesOtherHalf(const Lesson& l, Slot s) const {
+        if (l.At.Part == Half::ALL) return false;
+        const Row* r = ix_.row(l.At.Group, s);
+        const std::size_t o = l.At.Part == Half::A ? HALF_B : HALF_A;
+        return r != nullptr && !r->Subject[o].empty() && r->Teacher[o] == l.Teacher;
+    }
+
     std::string reason(const Lesson& l) const {
         Causes c;
         for (int d = 1; d <= 6; ++d)
@@ -365,7 +371,7 @@ private:
                 if (!usableSlot(d, static_cast<std::size_t>(p - 1))) continue;
                 if (rules_.away(l.Teacher, s)) ++c.Away;
                 else if (!ix_.occupants(l.At.Group, l.At.Part, s).empty()) ++c.GroupBusy;
-                else if (ix_.teacherBusy(l.Teacher, l.At.Group, s)) ++c.TeacherBusy;
+                else if (ix_.teacherBusy(l.Teacher, l.At.Group, s) || teachesOtherHalf(l, s)) ++c.TeacherBusy;
                 else {
                     bool full = false;
                     for (int h = 0; h < 2; ++h)
@@ -387,7 +393,7 @@ private:
         part(c.Away, "преподаватель недоступен или отсутствует");
         part(c.GroupBusy, "у " + TimetableRules::who(l.At.Group, l.At.Part) + " уже есть занятие");
         part(c.GroupFull, "у группы уже " + std::to_string(MAX_COUNT_LESSONS_IN_DAY) + " занятия в этот день");
-        part(c.TeacherBusy, "преподаватель " + l.Teacher + " ведёт другую группу");
+        part(c.TeacherBusy, "преподаватель " + l.Teacher + " ведёт другую группу или подгруппу");
         part(c.NoCabinet, "заняты все его аудитории");
         part(c.Other, "нарушилось бы другое правило (компьютерный класс, аудитория не из списка)");
         const std::string week = ix_.weeks() < 2 ? "неделе" : l.At.At.Week == 0 ? "нечётной неделе" : "чётной неделе";

@@ -8,7 +8,12 @@
 // one level deeper still. Fewest lessons moved first, then the shape of the days
 // (early, without windows, no single-pair days, teachers on few days) as the
 // complete mode weighs it. A lesson that fits nowhere is left out with its reason.
-// The seed only breaks ties.
+// A few orders of the lessons to re-place are tried; the result leaves out the
+// fewest lessons, then moves the fewest. The seed only breaks ties.
+//
+// Pins bind the re-plan: a pinned lesson never gives way to another. A pinned
+// lesson of the absent teacher in the absent pairs is re-placed all the same
+// (its teacher cannot give it there) and takes its pin along.
 #include <cstdint>
 #include <string>
 #include <vector>

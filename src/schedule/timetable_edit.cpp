@@ -24,6 +24,7 @@ std::optional<Lesson> lessonIn(const TimetableIndex& ix, const LessonAddress& at
 
 Result<void> checkSlot(const TimetableIndex& ix, Slot s) {
     if (s.Week < 0 || s.Week > 1) return fail("bad Week " + std::to_string(s.Week) + ": want odd or even");
+    if (ix.weeks() == 0) return fail("the timetable has no weeks");
     if (s.Week >= ix.weeks()) return fail(std::string("no ") + weekName(s.Week) + " week: the timetable has only odd");
     if (s.Day < 1 || s.Day > 6) return fail("bad Day " + std::to_string(s.Day) + ": want 1 to 6");
     if (s.Pair < 1 || s.Pair > static_cast<int>(NUM_TABLES)) return fail("bad Pair " + std::to_string(s.Pair) + ": want 1 to 11");
@@ -166,6 +167,9 @@ private:
                 if (r != nullptr && !r->Subject[h].empty() && pred(*r, h)) return true;
             return false;
         };
+        if (b.Kind == "teacher" && b.Other == l.At.Group)  // the same teacher in both halves at once
+            return o != nullptr && !o->Subject[0].empty() && !o->Subject[1].empty() && o->Teacher[0] == l.Teacher &&
+                   o->Teacher[1] == l.Teacher;
         if (b.Kind == "teacher")
             return held([&](std::size_t h) { return o->Teacher[h] == l.Teacher; }) &&
                    otherHeld([&](const Row& r, std::size_t h) { return r.Teacher[h] == l.Teacher; });
@@ -203,23 +207,24 @@ private:
             return std::make_tuple(s.Week != from.Week, std::abs(s.Day - from.Day), s.Day, std::abs(s.Pair - from.Pair), s.Pair);
         };
         std::sort(order.begin(), order.end(), [&](const Slot& a, const Slot& b) { return key(a) < key(b); });
-        ix_.remove(l);
+        ix_.remove(l, false);
         std::optional<Slot> found;
         for (const Slot& s : order) {
+            // The cheap checks first: they need no trial placement.
             if (!ix_.occupants(l.At.Group, l.At.Part, s).empty() || ix_.teacherBusy(l.Teacher, l.At.Group, s) ||
                 ix_.cabinetBusy(l.Cabinet, l.At.Group, s) || rules_.away(l.Teacher, s))
                 continue;
             Lesson m = l;
             m.At.At = s;
-            ix_.place(m);
-            const bool fits = rules_.broken(m).empty();
-            ix_.remove(m);
+            ix_.place(m, false);
+            const bool fits = rules_.fits(m);
+            ix_.remove(m, false);
             if (fits) {
                 found = s;
                 break;
             }
         }
-        ix_.place(l);
+        ix_.place(l, false);
         return found;
     }
 };

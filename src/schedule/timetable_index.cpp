@@ -217,11 +217,11 @@ void TimetableIndex::remember(int group, Slot at) {
     if (!original_.count(key)) original_.emplace(key, *rowOf(group, at));
 }
 
-void TimetableIndex::remove(const Lesson& l) {
+void TimetableIndex::remove(const Lesson& l, bool remembered) {
     const int g = groupId(l.At.Group);
     Row* r = rowOf(g, l.At.At);
     if (r == nullptr) return;
-    remember(g, l.At.At);
+    if (remembered) remember(g, l.At.At);
     for (int h = 0; h < 2; ++h) {
         if (l.At.Part != Half::ALL && static_cast<int>(l.At.Part) != h) continue;
         const auto i = static_cast<std::size_t>(h);
@@ -231,11 +231,11 @@ void TimetableIndex::remove(const Lesson& l) {
     }
 }
 
-void TimetableIndex::place(const Lesson& l) {
+void TimetableIndex::place(const Lesson& l, bool remembered) {
     const int g = groupId(l.At.Group);
     Row* r = rowOf(g, l.At.At);
     if (r == nullptr) return;
-    remember(g, l.At.At);
+    if (remembered) remember(g, l.At.At);
     for (int h = 0; h < 2; ++h) {
         if (l.At.Part != Half::ALL && static_cast<int>(l.At.Part) != h) continue;
         const auto i = static_cast<std::size_t>(h);

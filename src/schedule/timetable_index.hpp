@@ -51,9 +51,10 @@ public:
     int lessonsOfHalf(std::string_view group, Slot at, int half, bool original = false) const;
 
     // Empties the halves of l.At (ALL: both). The lesson must be there.
-    void remove(const Lesson& l);
+    // `remembered`: keep the row as it was for originalRow (a trial undone at once need not).
+    void remove(const Lesson& l, bool remembered = true);
     // Fills the halves of l.At with the lesson. They must be empty.
-    void place(const Lesson& l);
+    void place(const Lesson& l, bool remembered = true);
 
 private:
     struct Cell {

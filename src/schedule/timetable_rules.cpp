@@ -91,6 +91,30 @@ std::vector<ComputerBreach> TimetableRules::computerBreaches(const std::string& 
     return out;
 }
 
+// A half's lesson whose teacher gives the other half a lesson of its own at the
+// same time: one teacher in two rooms (the index counts only other groups).
+const Row* TimetableRules::otherHalfTeacher(const Lesson& l) const {
+    if (l.At.Part == Half::ALL || l.Teacher.empty()) return nullptr;
+    const Row* r = ix_.row(l.At.Group, l.At.At);
+    const std::size_t o = l.At.Part == Half::A ? HALF_B : HALF_A;
+    return r != nullptr && !r->Subject[o].empty() && r->Teacher[o] == l.Teacher ? r : nullptr;
+}
+
+bool TimetableRules::fits(const Lesson& l) const {
+    const Slot at = l.At.At;
+    if (!usableSlot(at.Day, static_cast<std::size_t>(at.Pair - 1)) || ix_.teacherBusy(l.Teacher, l.At.Group, at) ||
+        otherHalfTeacher(l) != nullptr ||
+        ix_.cabinetBusy(l.Cabinet, l.At.Group, at) || (!l.Cabinet.empty() && !listed(l.Teacher, l.Cabinet)) ||
+        away(l.Teacher, at))
+        return false;
+    for (int h = 0; h < 2; ++h)
+        if (covers(l.At.Part, h) && ix_.lessonsOfHalf(l.At.Group, at, h) > static_cast<int>(MAX_COUNT_LESSONS_IN_DAY))
+            return false;
+    for (const ComputerBreach& b : computerBreaches(l.At.Group, l.Subject, at.Week))
+        if (b.At == at && covers(l.At.Part, b.Half)) return false;
+    return true;
+}
+
 std::vector<BrokenRule> TimetableRules::broken(const Lesson& l) const {
     std::vector<BrokenRule> out;
     const Slot at = l.At.At;
@@ -103,6 +127,12 @@ std::vector<BrokenRule> TimetableRules::broken(const Lesson& l) const {
             cabinet = r->Teacher[0] == l.Teacher ? r->Cabinet[0] : r->Cabinet[1];
         out.push_back({"teacher", l.Teacher + " в это время ведёт " + other + (cabinet.empty() ? "" : ", ауд. " + cabinet),
                        other, false});
+    }
+    if (const Row* r = otherHalfTeacher(l)) {
+        const std::size_t o = l.At.Part == Half::A ? HALF_B : HALF_A;
+        out.push_back({"teacher", l.Teacher + " в это время ведёт " + who(l.At.Group, o == HALF_A ? Half::A : Half::B) +
+                                      (r->Cabinet[o].empty() ? "" : ", ауд. " + r->Cabinet[o]),
+                       l.At.Group, false});
     }
     for (const std::string& other : ix_.cabinetElsewhere(l.Cabinet, l.At.Group, at)) {
         std::string teacher;

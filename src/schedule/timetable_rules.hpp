@@ -21,7 +21,7 @@ namespace schedule {
 struct BrokenRule {
     std::string Kind;   // teacher, cabinet, computer, daily-limit, availability, slots
     std::string Text;   // Russian, naming who and where
-    std::string Other;  // the other group of a teacher or cabinet taken twice
+    std::string Other;  // the other group of a teacher or cabinet taken twice (its own group: the other half)
     bool Unlisted = false;  // a cabinet not in the teacher's list
 };
 
@@ -48,6 +48,8 @@ public:
 
     // Every rule the lesson, standing at its address in the index, breaks.
     std::vector<BrokenRule> broken(const Lesson& l) const;
+    // Whether it breaks none: the same checks without their words, for searches.
+    bool fits(const Lesson& l) const;
     // The computer practicals of the group's subject in one week that sit outside
     // a computer room: a practical is a half's own lesson in a split group, or a
     // lesson after the week's theory in a group that is not split.
@@ -59,6 +61,8 @@ public:
     static std::string who(const std::string& group, Half part);
 
 private:
+    const Row* otherHalfTeacher(const Lesson& l) const;
+
     const WeekInput& in_;
     const TimetableIndex& ix_;
     std::map<std::string, bool, std::less<>> computerRoom_;

@@ -7,6 +7,7 @@
 #include "schedule/edit_json.hpp"
 #include "schedule/report.hpp"
 #include "schedule/timetable_edit.hpp"
+#include "schedule/timetable_index.hpp"
 #include "schedule_week_fixture.hpp"
 
 namespace {
@@ -35,7 +36,8 @@ struct EditFixture : ::testing::Test {
                                               {2, "G1", 0, -1, "Bio", "T4", "404"},
                                               {1, "G2", 1, -1, "Phys", "T2", "202"},
                                               {2, "G2", 0, -1, "Math", "T1", "101"},
-                                              {4, "S", 0, 0, "Web", "T3", "303"}})},
+                                              {4, "S", 0, 0, "Web", "T3", "303"},
+                                              {4, "S", 2, 1, "Web", "T3", "304"}})},
                           {}};
 
     static Edit move(std::string group, Half half, Slot at, Slot to) { return Edit{Op::Move, {group, half, at}, to, "", "", ""}; }
@@ -55,6 +57,8 @@ TEST_F(EditFixture, EachBrokenRuleIsAConflictWithTheNearestFreeSlot) {
     const std::vector<Case> cases = {
         {"teacher teaches another group", move("G2", Half::ALL, {0, 2, 1}, {0, 1, 1}), "teacher",
          "T1 в это время ведёт G1, ауд. 101", Slot{0, 1, 3}},
+        {"teacher gives the other half a lesson at once", move("S", Half::A, {0, 4, 1}, {0, 4, 3}), "teacher",
+         "T3 в это время ведёт S (подгруппа B), ауд. 304", Slot{0, 4, 2}},
         {"cabinet taken", set("G2", {0, 1, 2}, "", "303"), "cabinet", "Ауд. 303 в это время занята: G1, T3", Slot{0, 1, 1}},
         {"group has a lesson there", move("G1", Half::ALL, {0, 1, 1}, {0, 1, 2}), "group", "У G1 в это время уже «Lab»",
          Slot{0, 1, 4}},
@@ -97,6 +101,23 @@ TEST_F(EditFixture, TheEditedTimetableHoldsWhatTheEditsSay) {
     // The swap's lessons break nothing but the collision itself.
     ASSERT_EQ(r->Conflicts.size(), 1u);
     EXPECT_EQ(r->Conflicts[0].Kind, "group");
+}
+
+TEST_F(EditFixture, ALessonMovedOntoThatCannotTradePlacesIsDroppedWithItsPin) {
+    // S's half A moves onto a whole-group lesson, whose way back is barred by half B.
+    t.Weeks[0] = weekfix::week(in, {{4, "S", 0, 0, "Web", "T3", "303"}, {4, "S", 0, 1, "Web", "T3", "304"},
+                                    {4, "S", 1, -1, "Web", "T3", "303"}});
+    t.Pins = {{"S", Half::ALL, {0, 4, 2}}};
+    auto r = schedule::applyEdits(in, t, {move("S", Half::A, {0, 4, 1}, {0, 4, 2})});
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_FALSE(r->Conflicts.empty());
+    EXPECT_EQ(r->Conflicts[0].Kind, "group");
+    EXPECT_EQ(r->Conflicts[0].Text, "У S в это время уже «Web» (T3, ауд. 303)");
+    const auto lessons = schedule::lessonsOf(r->Result.Weeks);
+    ASSERT_EQ(lessons.size(), 2u);
+    EXPECT_EQ(lessons[0].At, (LessonAddress{"S", Half::B, {0, 4, 1}}));
+    EXPECT_EQ(lessons[1].At, (LessonAddress{"S", Half::A, {0, 4, 2}}));
+    EXPECT_TRUE(r->Result.Pins.empty());
 }
 
 TEST_F(EditFixture, AMoveToAFreeSlotAndRulesBrokenBeforeGiveNoConflict) {
@@ -192,6 +213,36 @@ TEST(EditJSON, WritesConflictsWithTheirFreeSlot) {
               R"([{"Kind":"teacher","Text":"Т в это время ведёт \u003cГ\u003e","Free":{"Week":"even","Day":2,"Pair":3},)"
               R"("Edit":1,"At":{"Group":"Г","Half":"A","Week":"odd","Day":1,"Pair":1}},)"
               R"({"Kind":"slots","Text":"x","Free":null,"Edit":2,"At":{"Group":"Г","Half":"ALL","Week":"odd","Day":1,"Pair":9}}])");
+}
+
+}  // namespace
+
+namespace {
+
+// A slot where one teacher stands in six groups (more than the index keeps in
+// place) answers for every group, as lessons come and go.
+TEST(TimetableIndex, KeepsEveryHolderOfACrowdedSlot) {
+    std::vector<weekfix::SubjectSpec> subjects;
+    std::vector<weekfix::Lesson> lessons;
+    for (int g = 1; g <= 6; ++g) {
+        subjects.push_back({"G" + std::to_string(g), "Math", "T", 1, 0, 1});
+        lessons.push_back({1, "G" + std::to_string(g), 0, -1, "Math", "T", "C" + std::to_string(g)});
+    }
+    const schedule::WeekInput in = weekfix::input(subjects, {{"T", {"C1"}}});
+    std::vector<schedule::Week> weeks{weekfix::week(in, lessons)};
+    schedule::TimetableIndex ix(weeks);
+    const Slot at{0, 1, 1};
+    EXPECT_EQ(ix.teacherElsewhere("T", "G1", at).size(), 5u);
+    for (int g : {2, 1, 6}) ix.remove(*schedule::lessonAt(weeks, {"G" + std::to_string(g), Half::ALL, at}));
+    std::vector<std::string> left = ix.teacherElsewhere("T", "G9", at);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"G3", "G4", "G5"}));
+    ix.place(schedule::Lesson{{"G2", Half::A, at}, "Math", "T", "C2"});
+    EXPECT_TRUE(ix.teacherBusy("T", "G3", at));
+    EXPECT_EQ(ix.teacherElsewhere("T", "G3", at).size(), 3u);
+    EXPECT_FALSE(ix.cabinetBusy("C1", "G3", at));
+    EXPECT_EQ(ix.originalRow("G1", at)->Subject[0], "Math");
+    EXPECT_TRUE(ix.row("G1", at)->Subject[0].empty());
 }
 
 }  // namespace
