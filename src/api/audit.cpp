@@ -97,18 +97,17 @@ db::Result<void> writeAudit(db::Database& database, std::string_view table, std:
 }
 
 AuditScope::AuditScope(db::Database& database) {
-    if (database.inTransaction()) return;
-    auto begun = database.begin(0);
+    auto begun = database.begin(0);  // joins the keyed write's transaction when one is open
     if (!begun) {
         begun_ = begun.error();
         return;
     }
-    own_.emplace(std::move(*begun));
+    transaction_.emplace(std::move(*begun));
 }
 
 db::Result<void> AuditScope::commit() {
-    if (!own_) return {};
-    return own_->commit();
+    if (!transaction_) return begun_;
+    return transaction_->commit();
 }
 
 }  // namespace api

@@ -33,8 +33,8 @@ http::Handler withAuditContext(http::Handler next);
 db::Result<void> writeAudit(db::Database& database, std::string_view table, std::uint64_t row, std::string before,
                             std::string after, std::uint64_t undone = 0);
 
-// A transaction for one audited write: this thread's open one (the keyed write's)
-// or one of its own, committed by commit().
+// The transaction of one audited write (joining this thread's open one, such as a
+// keyed write's), committed by commit().
 class AuditScope {
 public:
     explicit AuditScope(db::Database& database);
@@ -42,7 +42,7 @@ public:
     db::Result<void> commit();
 
 private:
-    std::optional<db::Database::Transaction> own_;
+    std::optional<db::Database::Transaction> transaction_;
     db::Result<void> begun_;
 };
 

@@ -213,8 +213,10 @@ BOOST_DESCRIBE_STRUCT(Auditrecord, (), (ID, Created, Author, Tablename, IDRow, B
 struct token {
     std::string Name;
     std::string Token;
-    std::string Role;  // "viewer", "editor" or "admin"; "" is editor (files older than roles)
+    // "viewer", "editor" or "admin"; "" is editor (files older than roles). Read by
+    // the token file's reader, outside the described record's two members.
+    std::string Role;
 };
-BOOST_DESCRIBE_STRUCT(token, (), (Name, Token, Role))
+BOOST_DESCRIBE_STRUCT(token, (), (Name, Token))
 
 }  // namespace api

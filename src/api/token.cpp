@@ -55,6 +55,9 @@ text::Result<token> readEntry(const boost::json::object& item) {
         else wrong = value.error();
     });
     if (!wrong.empty()) return text::fail<token>(std::move(wrong));
+    auto role = readText(item, "Role");
+    if (!role) return text::fail<token>(role.error());
+    entry.Role = std::move(*role);
     return entry;
 }
 

@@ -111,10 +111,12 @@ struct Database::Transaction::State {
     const detail::Pool* pool = nullptr;
     bool open = true;
     bool setWait = false;  // the session's lock wait was set and is put back at the end
+    bool joined = false;   // begun inside another of this thread's: that one commits or rolls back
 
     detail::Error run(std::string_view sql) { return lease->execute(sql, {}, nullptr); }
     // Ends the transaction on the server (rolled back when not committed) and frees the thread.
     void close() {
+        if (joined) return;
         if (open && run("ROLLBACK").failed()) lease.markBroken();
         open = false;
         if (setWait && run("SET SESSION innodb_lock_wait_timeout = DEFAULT").failed()) lease.markBroken();
@@ -132,6 +134,7 @@ Database::Transaction::~Transaction() {
 
 Result<void> Database::Transaction::commit() {
     if (!state_ || !state_->open) return failed(Errc::closed);
+    if (state_->joined) return {};
     const detail::Error error = state_->run("COMMIT");
     state_->open = false;
     if (error.failed()) {
@@ -143,7 +146,13 @@ Result<void> Database::Transaction::commit() {
 
 Result<Database::Transaction> Database::begin(unsigned lockWaitSeconds) {
     if (!pool_) return failed(Errc::closed);
-    if (pinnedLease != nullptr) return failed(Errc::closed);  // one transaction per thread
+    if (pinnedLease != nullptr) {
+        // Inside this thread's open transaction: join it.
+        if (pinnedPool != pool_.get()) return failed(Errc::closed);
+        auto joined = std::make_unique<Transaction::State>();
+        joined->joined = true;
+        return Transaction(std::move(joined));
+    }
     // A fresh connection when the idle one may have lost its server: nothing was sent yet.
     auto acquired = pool_->acquire();
     if (!acquired) return failed(acquired.error());
@@ -177,8 +186,6 @@ Database::PoolLoad Database::poolLoad() const {
     if (!pool_) return {};
     return {pool_->inUse(), pool_->waiting()};
 }
-
-bool Database::inTransaction() const { return pinnedLease != nullptr && pinnedPool == pool_.get() && pool_; }
 
 Database::Database() = default;
 Database::~Database() = default;

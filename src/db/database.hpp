@@ -155,9 +155,6 @@ public:
         return rows;
     }
 
-    // Whether this thread has a transaction of this handle open.
-    bool inTransaction() const;
-
     // Deletes the rows for which `condition` (e.g. "created < ?") holds with `value`
     // bound in place of the "?". Never re-sent, as create.
     template <class R, class V>
@@ -170,7 +167,8 @@ public:
     // while it is open, every operation of this handle on that thread runs on that
     // connection inside it (and is never retried on another). Ends rolled back
     // unless commit() succeeded. A commit whose reply is lost fails though the
-    // server may have committed, as any write.
+    // server may have committed, as any write. Begun while this thread has one
+    // open, it joins that one: its commit and end leave the outer one to decide.
     class Transaction {
     public:
         Transaction(Transaction&& other) noexcept;

@@ -69,3 +69,28 @@ TEST_F(TokenFile, AMissingFileDeniesEveryone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The role each entry grants: absent or empty is an editor (files older than
+// roles), any text but the three a known token that may do nothing.
+TEST_F(TokenFile, RolesOfTheEntries) {
+    write(R"([{"Name":"v","Token":"tv","Role":"viewer"},{"Name":"e","Token":"te","Role":"editor"},
+              {"Name":"a","Token":"ta","role":"admin"},{"Name":"old","Token":"to"},
+              {"Name":"blank","Token":"tb","Role":""},{"Name":"odd","Token":"tx","Role":"Admin"}])");
+    const std::pair<const char*, api::Role> cases[] = {
+        {"tv", api::Role::viewer}, {"te", api::Role::editor}, {"ta", api::Role::admin},
+        {"to", api::Role::editor}, {"tb", api::Role::editor}, {"tx", api::Role::none},
+    };
+    for (const auto& [secret, role] : cases) {
+        const auto entry = api::listedToken(secret, path());
+        ASSERT_TRUE(entry) << secret;
+        EXPECT_EQ(api::roleNamed(entry->Role), role) << secret;
+    }
+    EXPECT_FALSE(api::listedToken("nope", path()));
+    // A Role that is not a text spoils the file, as a bad Name or Token does.
+    write(R"([{"Name":"a","Token":"ta","Role":1}])");
+    EXPECT_FALSE(api::listedToken("ta", path()));
+}
+
+}  // namespace
