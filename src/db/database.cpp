@@ -224,16 +224,12 @@ Result<void> Database::execute(std::string_view sql, std::span<const detail::Par
 }
 
 Result<void> Database::transaction(std::span<const Step> steps) {
-    std::optional<Transaction> own;  // none when the steps join this thread's open one
-    if (!inTransaction()) {
-        auto begun = begin(0);
-        if (!begun) return begun.error();
-        own.emplace(std::move(*begun));
-    }
+    auto t = begin(0);  // joins this thread's open transaction, if any
+    if (!t) return t.error();
     for (const Step& step : steps) {
         if (auto done = execute(step.sql, step.params, nullptr); !done) return done;  // rolled back
     }
-    return own ? own->commit() : Result<void>{};
+    return t->commit();
 }
 
 }  // namespace db
