@@ -79,4 +79,4 @@ async function load(before = 0) {
 
 form.addEventListener('submit', (e) => { e.preventDefault(); load(); });
 more.addEventListener('click', () => load(next));
-load();
+load().then(() => document.body.setAttribute('data-ready', 'true'));
