@@ -21,6 +21,11 @@ TIME = r"\d\d:\d\d"
 ESC = "\x1b"
 
 
+# Tables the service's account may delete rows of (scripts/migrate DELETE_TABLES):
+# expired idempotency keys, and the stored days that publishing a timetable replaces.
+DELETING = {"idempotencykey", "schedule", "scheduleofgroup"}
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))

@@ -26,10 +26,7 @@ import pytest
 import requests
 
 from apicheck import ERROR_LINE, REQUEST_LINE
-from harness import ESC, SERVER, SOURCE, TIME
-
-# Tables whose expired rows the service deletes (scripts/migrate DELETE_TABLES).
-DELETING = {"idempotencykey"}
+from harness import DELETING, ESC, SERVER, SOURCE, TIME
 
 CLUSTER = os.path.join(SOURCE, "scripts", "cluster")
 SUCCESS = {"Result": "added new teacher"}

@@ -15,11 +15,7 @@ import time
 import pymysql
 import pytest
 
-from harness import SOURCE, free_port
-
-# Tables the service deletes rows of (scripts/migrate DELETE_TABLES): expired idempotency keys, and the stored days
-# that publishing a timetable replaces.
-DELETING = {"idempotencykey", "schedule", "scheduleofgroup"}
+from harness import DELETING, SOURCE, free_port
 
 SCRIPT = os.path.join(SOURCE, "scripts", "db")
 AS_ROOT = os.geteuid() == 0
