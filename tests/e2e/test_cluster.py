@@ -8,6 +8,7 @@ lose a row, the killed node must be back in the cluster and the instances' lines
 must be whole."""
 import collections
 import getpass
+import gzip
 import json
 import os
 import pwd
@@ -125,6 +126,17 @@ def cluster():
         yield c
     finally:
         c.purge()
+
+
+def test_a_backup_is_dumped_from_a_synced_node(cluster, tmp_path):
+    done = subprocess.run([CLUSTER, "backup"], env=dict(cluster.env, BACKUP_DIR=str(tmp_path)),
+                          capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    path = done.stdout.strip()
+    assert os.path.dirname(path) == str(tmp_path) and os.stat(path).st_mode & 0o077 == 0
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        dump = f.read()
+    assert "CREATE TABLE `teacher`" in dump and "INSERT INTO `teacher`" in dump
 
 
 def tcp_login(port, user, password=""):
