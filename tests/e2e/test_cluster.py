@@ -34,6 +34,7 @@ SUCCESS = {"Result": "added new teacher"}
 FAILURE = {"Error": "error add new teacher"}
 WRITERS = 3
 READERS = 2
+REPEATS = 40  # a failed write is sent again with its key, every half second, up to this often
 
 # The console lines an instance may print under this load, besides request and error lines;
 # none may hold a piece of another.
@@ -208,7 +209,8 @@ class Load:
         self.headers = {"Authorization": f"Bearer {token}"}
         self.prefix = prefix
         self.stopping = threading.Event()
-        self.writes = []           # Write records
+        self.writes = []           # Write records: the first attempt of each
+        self.finals = {}           # name -> the outcome of its last repeat
         self.read_errors = []      # (time, reply) of reads that were not a list
         self.lost = []             # names a read saw that a later read of the same reader missed
         self.cut_reads = []        # (start, end) of reads whose body stopped short of its length
@@ -227,22 +229,36 @@ class Load:
         for t in self.threads:
             t.join(timeout=120)
 
+    def post(self, session, name, key):
+        try:
+            reply = session.post(f"{self.base}/api/teacher/", headers={**self.headers, "Idempotency-Key": key},
+                                 timeout=90, json={"Name": name, "Surname": "Failover", "Patronymic": "Test",
+                                                   "IDClassroom": 1})
+            return self.classify(reply)
+        except requests.RequestException as e:
+            return f"no reply: {e}"
+
     def write(self, w):
+        """Each write carries its own key and is repeated with it, as a careful client
+        does, until it is acknowledged: the key makes the repeats safe."""
         session = requests.Session()
         i = 0
         while not self.stopping.is_set():
             name = f"{self.prefix}-{w}-{i}"
+            key = uuid.uuid4().hex
             i += 1
             start = time.monotonic()
-            try:
-                reply = session.post(f"{self.base}/api/teacher/", headers=self.headers, timeout=90,
-                                     json={"Name": name, "Surname": "Failover", "Patronymic": "Test",
-                                           "IDClassroom": 1})
-                outcome = self.classify(reply)
-            except requests.RequestException as e:
-                outcome = f"no reply: {e}"
+            outcome = self.post(session, name, key)
+            end = time.monotonic()
+            final = outcome
+            for _ in range(REPEATS):
+                if final == "success":
+                    break
+                time.sleep(0.5)
+                final = self.post(session, name, key)
             with self.lock:
-                self.writes.append(Write(name, start, time.monotonic(), outcome))
+                self.writes.append(Write(name, start, end, outcome))
+                self.finals[name] = final
                 if outcome not in ("success", "failure", "gateway"):
                     self.unexpected.append((name, outcome))
 
@@ -254,6 +270,10 @@ class Load:
                 return "success"
             if body == FAILURE:
                 return "failure"
+        # A keyed write whose transaction could not begin or commit: nothing was kept.
+        if reply.status_code == 500 and reply.headers.get("Content-Type") == "application/json" \
+                and reply.json() == {"Error": "database error"}:
+            return "failure"
         if reply.status_code == 502:  # nginx: the instance died while it held the request
             return "gateway"
         return f"reply {reply.status_code}: {reply.text[:200]!r}"
@@ -367,6 +387,10 @@ def test_failover_of_a_node_and_an_instance_under_load(cluster):
     assert not doubled, f"rows stored more than once: {doubled[:10]}"
     sent = {w.name for w in writes}
     assert set(counts[0]) <= sent
+    # Every write repeated with its key until acknowledged is stored exactly once.
+    unacknowledged = [(name, outcome) for name, outcome in load.finals.items() if outcome != "success"]
+    assert not unacknowledged, unacknowledged[:10]
+    assert set(counts[0]) == sent, sorted(sent - set(counts[0]))[:10]
     # nginx's own error only for POSTs that the killed instance had received, or that
     # went to a connection it kept to the instance before it noticed the death.
     assert all(w.end >= instance_killed and w.start <= instance_back for w in gateway), \
