@@ -16,6 +16,7 @@
 #include "api/ical.hpp"
 #include "api/idempotency.hpp"
 #include "api/management.hpp"
+#include "api/role_route.hpp"
 #include "api/route.hpp"
 #include "api/week.hpp"
 #include "calendar/system_zone.hpp"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     // Settings that are set wrong stop the start, before anything is opened.
     const auto accessRule = api::parseAccessRule(setting("TIMETABLE_AUTH"));
     if (!accessRule) return refuseStart(accessRule.error());
+    api::setAccessRuleInForce(*accessRule);
     const auto metricsAccess = api::parseMetricsAccess(setting("TIMETABLE_METRICS"));
     if (!metricsAccess) return refuseStart(metricsAccess.error());
     const auto audit = api::parseAuditSetting(setting("TIMETABLE_AUDIT"));

@@ -11,6 +11,7 @@
 #include "api/lookups.hpp"
 #include "api/management.hpp"
 #include "api/resources.hpp"
+#include "api/role_route.hpp"
 #include "api/route.hpp"
 #include "api/scheduleGenerator.hpp"
 #include "api/scheduleOfGroup.hpp"
@@ -231,6 +232,9 @@ constexpr Route ROUTES[] = {
     {"/api/load/",               GET,      ANY_REST,        LOGGED_JSON, READ,  UnknownLoad},
     {"/api/load/",               ANY,      ANY_REST,        LOGGED_JSON, READ,  nothing},
 
+    // What the presented token may do, for the pages.
+    {"/api/role",                GET|HEAD, ANY_REST,        LOGGED_JSON, READ,  GetRole},
+    {"/api/role",                ANY,      ANY_REST,        LOGGED_JSON, READ,  nothing},
     // The audit trail and its undo: an admin's, under any access rule but off.
     {"/api/audit",               GET,      ANY_REST,        LOGGED_JSON, ADMIN, GetAudit},
     {"/api/audit",               ANY,      ANY_REST,        LOGGED_JSON, ADMIN, nothing},

@@ -1,3 +1,5 @@
+import { getToken } from './api.js';
+
 // Marks the current page in the navigation bar (the templates get no data, so
 // the page finds itself by its address) and opens the menu on narrow screens.
 function markCurrent() {
@@ -17,3 +19,20 @@ function markCurrent() {
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', markCurrent);
 else markCurrent();
+
+// What only an admin may do (publishing, the change log) is hidden from a token
+// that is not one; the service refuses it anyway, this only spares the click.
+async function markRole() {
+  try {
+    const headers = { Accept: 'application/json' };
+    const token = getToken();
+    if (token) headers.Authorization = `Bearer ${token}`;
+    const reply = await fetch('/api/role', { headers });
+    if (!reply.ok) return;  // under the rule `all` without a token: keep everything shown
+    const { Rule, Role } = await reply.json();
+    document.documentElement.dataset.mayAdmin = String(Rule === 'off' || Role === 'admin');
+  } catch {
+    // No answer: nothing is hidden, and the service says why when it refuses.
+  }
+}
+markRole();

@@ -72,7 +72,7 @@ const counts = el('div', { id: 'counts', class: 'screen-only' });
 const printView = el('div', { id: 'print-view', class: 'print-only' });
 const versionTitle = el('div', { id: 'version-title' });
 const absenceOpen = el('button', { type: 'button', class: 'secondary', id: 'absence-open' }, 'Отсутствие преподавателя…');
-const publishOpen = el('button', { type: 'button', id: 'publish-open' }, 'Опубликовать…');
+const publishOpen = el('button', { type: 'button', id: 'publish-open', 'data-needs': 'admin' }, 'Опубликовать…');
 const versionClose = el('button', { type: 'button', class: 'secondary', id: 'version-close' }, 'Закрыть версию');
 const versionBar = el('section', { class: 'card no-print version-bar', id: 'version-bar', hidden: true }, versionTitle,
   el('p', { class: 'hint' }, 'Щёлкните занятие в сетке групп, чтобы перенести, убрать или закрепить его: каждая правка создаёт новую версию.'),

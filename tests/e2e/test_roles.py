@@ -106,3 +106,19 @@ def test_the_verdict_pages_ignore_roles(services):
     svc.get("/test/", headers={"Authorization": "Bearer " + TOKENS["viewer"]})
     svc.get("/test/", headers={"Authorization": "Bearer " + TOKENS["unknown"]})
     assert svc.console_since(mark).splitlines() == ["Access granted", "Access granted"]
+
+
+@pytest.mark.parametrize("rule,who,status,reply", [
+    ("writes", None, 200, {"Rule": "writes", "Name": "", "Role": ""}),
+    ("writes", "editor", 200, {"Rule": "writes", "Name": "e", "Role": "editor"}),
+    ("writes", "legacy", 200, {"Rule": "writes", "Name": "l", "Role": "editor"}),
+    ("writes", "unknown", 200, {"Rule": "writes", "Name": "u", "Role": "none"}),
+    ("all", "admin", 200, {"Rule": "all", "Name": "a", "Role": "admin"}),
+    ("all", None, 401, None),
+])
+def test_the_pages_learn_what_the_token_may_do(services, rule, who, status, reply):
+    headers = {"Authorization": f"Bearer {TOKENS[who]}"} if who else {}
+    answer = services[rule].get("/api/role", headers=headers)
+    assert answer.status_code == status
+    if reply is not None:
+        assert answer.json() == reply
