@@ -89,7 +89,8 @@ Found<PublishRequest> readPublishRequest(const boost::json::object& body) {
 // The catalogue's ids of the names a version writes.
 struct Catalogue {
     std::map<std::string, std::uint64_t> groups, rooms, teachers, subjects;
-    std::map<std::pair<std::uint64_t, std::string>, std::uint64_t> subjectOfGroup;  // (group, short name)
+    // (group, short name) -> the subject and the teacher the group's load names
+    std::map<std::pair<std::uint64_t, std::string>, std::pair<std::uint64_t, std::uint64_t>> subjectOfGroup;
     std::vector<std::uint64_t> pairs;  // bell-schedule row of each pair, by id
     std::map<std::uint64_t, std::uint64_t> termWeeksOfGroup;
 
@@ -115,7 +116,7 @@ Found<Catalogue> readCatalogue(Repository& repository) {
     for (const Semester& s : rows->semesters) weeksOfSemester.emplace(s.ID, s.Weeksquantity);
     for (const Subjectofgroup& row : rows->subjectRows) {
         if (auto s = subjectById.find(row.IDSubject); s != subjectById.end())
-            c.subjectOfGroup.emplace(std::pair{row.IDGroup, s->second->Shortname}, row.IDSubject);
+            c.subjectOfGroup.emplace(std::pair{row.IDGroup, s->second->Shortname}, std::pair{row.IDSubject, row.IDTeacher});
         if (auto w = weeksOfSemester.find(row.IDSemester); w != weeksOfSemester.end())
             c.termWeeksOfGroup[row.IDGroup] = std::max(c.termWeeksOfGroup[row.IDGroup], w->second);
     }
@@ -147,11 +148,13 @@ Found<Publishing> storedDays(const schedule::Timetable& t, const Catalogue& cat)
         const std::uint64_t group = idOr0(cat.groups, l.At.Group);
         StoredLesson stored;
         auto own = cat.subjectOfGroup.find({group, l.Subject});
-        stored.subject = own != cat.subjectOfGroup.end() ? own->second : idOr0(cat.subjects, l.Subject);
+        stored.subject = own != cat.subjectOfGroup.end() ? own->second.first : idOr0(cat.subjects, l.Subject);
         const auto pair = static_cast<std::size_t>(l.At.At.Pair);
         stored.lessonNumber = pair <= cat.pairs.size() ? cat.pairs[pair - 1] : pair;
         stored.classroom = idOr0(cat.rooms, l.Cabinet);
-        stored.teacher = idOr0(cat.teachers, l.Teacher);
+        // Only a teacher other than the one the load names (a substitute) is stored.
+        const std::uint64_t teacher = idOr0(cat.teachers, l.Teacher);
+        stored.teacher = own != cat.subjectOfGroup.end() && own->second.second == teacher ? 0 : teacher;
         stored.half = schedule::halfName(l.At.Part);
         for (int week = l.At.At.Week; week <= (oneWeek ? 1 : l.At.At.Week); ++week) {
             StoredDay& day = days[{group, week, l.At.At.Day}];
