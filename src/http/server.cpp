@@ -55,8 +55,6 @@ text::Result<SplitAddress> splitHostPort(const std::string& address) {
 
 }  // namespace
 
-std::atomic<std::size_t> processOpenConnections{0};
-
 std::size_t openConnectionCount() { return processOpenConnections.load(); }
 
 struct Server::Impl {

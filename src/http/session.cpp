@@ -25,6 +25,10 @@
 #include "text/ascii.hpp"
 
 namespace http {
+
+// Defined beside the sessions that count it, so that they build without the server.
+std::atomic<std::size_t> processOpenConnections{0};
+
 namespace {
 
 namespace asio = boost::asio;
