@@ -42,10 +42,7 @@ Role neededRole(AccessRule rule, const http::Request& r, Access row) {
 bool presentsBearerToken(const http::Request& r, const char* file) { return presentedRole(r, file).has_value(); }
 
 std::optional<Role> presentedRole(const http::Request& r, const char* file) {
-    constexpr std::string_view kScheme = "Bearer ";
-    const std::string_view header = r.header("Authorization");
-    if (!header.starts_with(kScheme) || header.size() == kScheme.size()) return std::nullopt;
-    const auto entry = listedToken(header.substr(kScheme.size()), file);
+    const auto entry = presentedEntry(r, file);
     if (!entry) return std::nullopt;
     return roleNamed(entry->Role);
 }

@@ -1,10 +1,10 @@
 // The audit trail's context per request, its records and the transaction of an audited write.
 #include "api/audit.hpp"
 
-#include <ctime>
 #include <random>
 
 #include "api/token.hpp"
+#include "text/utc_now.hpp"
 
 namespace api {
 namespace {
@@ -42,23 +42,6 @@ std::string requestIdOf(const http::Request& r) {
     return std::string(given);
 }
 
-std::string authorOf(const http::Request& r) {
-    constexpr std::string_view BEARER = "Bearer ";
-    const std::string_view header = r.header("Authorization");
-    if (!header.starts_with(BEARER)) return {};
-    auto entry = listedToken(header.substr(BEARER.size()));
-    return entry ? std::move(entry->Name) : std::string();
-}
-
-std::string utcNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 }  // namespace
 
 text::Result<bool> parseAuditSetting(std::string_view value) {
@@ -74,7 +57,7 @@ http::Handler withAuditContext(http::Handler next) {
     return [next = std::move(next)](http::ResponseWriter& w, const http::Request& r) {
         // Only the API writes; the token file is read for them alone.
         const bool api = r.path.starts_with("/api/") && r.method != "GET" && r.method != "HEAD";
-        context = api ? Context{authorOf(r), requestIdOf(r)} : Context{};
+        context = api ? Context{tokenName(r), requestIdOf(r)} : Context{};
         next(w, r);
         context = {};
     };
@@ -83,7 +66,7 @@ http::Handler withAuditContext(http::Handler next) {
 db::Result<void> writeAudit(db::Database& database, std::string_view table, std::uint64_t row, std::string before,
                             std::string after, std::uint64_t undone) {
     Auditrecord record;
-    record.Created = utcNow();
+    record.Created = text::utcNow();
     record.Author = context.author;
     record.Tablename = std::string(table);
     record.IDRow = row;

@@ -12,6 +12,7 @@
 #include "api/versions.hpp"
 #include "json/escape.hpp"
 #include "json/record.hpp"
+#include "text/utc_now.hpp"
 
 namespace api {
 namespace {
@@ -192,7 +193,7 @@ Outcome PublishVersion(const Call& c) {
 
     Timetablepublication& record = publishing->publication;
     record.IDVersion = v->ID;
-    record.PublishedAt = nowUtc();
+    record.PublishedAt = text::utcNow();
     record.PublishedBy = tokenName(c.request);
     record.TermStart = request->termStart;
     record.TermWeeks = request->termWeeks;

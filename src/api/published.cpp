@@ -60,12 +60,16 @@ std::vector<std::optional<BellTime>> bellTimes(std::vector<Lesson> rows) {
     return bells;
 }
 
-Found<std::optional<PublishedTimetable>> readPublished(Repository& repository) {
+db::Result<Timetablepublication> newestPublication(Repository& repository) {
     auto& publications = repository.table<Timetablepublication>();
     const auto newest = publications.largestId();
-    if (!newest) return failed(std::string(texts::DATABASE));
-    if (*newest == 0) return std::optional<PublishedTimetable>{};
-    auto publication = publications.byKey(static_cast<std::int64_t>(*newest));
+    if (!newest) return newest.error();
+    if (*newest == 0) return Timetablepublication{};
+    return publications.byKey(static_cast<std::int64_t>(*newest));
+}
+
+Found<std::optional<PublishedTimetable>> readPublished(Repository& repository) {
+    auto publication = newestPublication(repository);
     if (!publication) return failed(std::string(texts::DATABASE));
     if (publication->ID == 0) return std::optional<PublishedTimetable>{};
     auto version = repository.table<Timetableversion>().byKey(static_cast<std::int64_t>(publication->IDVersion));

@@ -33,6 +33,9 @@ struct PublishedTimetable {
 template <class T>
 using Found = boost::system::result<T, ApiError>;
 
+// The publication in force: the newest row; the all-zero record when there is none.
+db::Result<Timetablepublication> newestPublication(Repository& repository);
+
 // Nothing when no timetable has been published; FAILED when the database or the
 // stored rows cannot be read.
 Found<std::optional<PublishedTimetable>> readPublished(Repository& repository);

@@ -23,13 +23,9 @@ void setAccessRuleInForce(AccessRule rule) { ruleInForce = rule; }
 
 Outcome GetRole(const Call& c) {
     std::string name, role;
-    constexpr std::string_view SCHEME = "Bearer ";
-    const std::string_view header = c.request.header("Authorization");
-    if (header.starts_with(SCHEME) && header.size() > SCHEME.size()) {
-        if (const auto entry = listedToken(header.substr(SCHEME.size()))) {
-            name = entry->Name;
-            role = roleName(roleNamed(entry->Role));
-        }
+    if (const auto entry = presentedEntry(c.request)) {
+        name = entry->Name;
+        role = roleName(roleNamed(entry->Role));
     }
     std::string out = "{\"Rule\":\"";
     out += ruleName(ruleInForce);

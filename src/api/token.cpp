@@ -155,14 +155,16 @@ std::string presentedToken(const http::Request& r) {
 
 bool CheckToken(const http::Request& r, const char* file) { return isListedToken(presentedToken(r), file); }
 
+std::optional<token> presentedEntry(const http::Request& r, const char* file) {
+    constexpr std::string_view SCHEME = "Bearer ";
+    const std::string_view header = r.header("Authorization");
+    if (!header.starts_with(SCHEME) || header.size() == SCHEME.size()) return std::nullopt;
+    return listedToken(header.substr(SCHEME.size()), file);
+}
+
 std::string tokenName(const http::Request& r, const char* file) {
-    if (r.header("Authorization").empty()) return "";  // no list to read, and no error line for its absence
-    const std::string presented = presentedToken(r);
-    std::string name;
-    for (const auto& entry : getTokens(file)) {
-        if (!entry.Token.empty() && sameSecret(entry.Token, presented) && name.empty()) name = entry.Name;
-    }
-    return name;
+    auto entry = presentedEntry(r, file);
+    return entry ? std::move(entry->Name) : std::string();
 }
 
 }  // namespace api

@@ -21,8 +21,11 @@ bool isListedToken(std::string_view presented, const char* file = "tokens.json")
 // True when the request's Authorization header presents a listed token.
 bool CheckToken(const http::Request& r, const char* file = "tokens.json");
 
-// The name of the entry whose token the request presents; "" when it presents none
-// that is listed. Names who made a change.
+// The entry whose token the request's "Authorization: Bearer …" presents; nothing
+// when it presents none that is listed (tokens.json is not read without the header).
+std::optional<token> presentedEntry(const http::Request& r, const char* file = "tokens.json");
+
+// That entry's name, "" when there is none: who made a change.
 std::string tokenName(const http::Request& r, const char* file = "tokens.json");
 
 // What a token may do, each role including the ones before it. `none` is a listed

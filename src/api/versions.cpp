@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 
 #include <boost/json.hpp>
 
+#include "api/published.hpp"
 #include "api/week.hpp"
 #include "api/token.hpp"
 #include "json/escape.hpp"
+#include "text/utc_now.hpp"
 #include "json/record.hpp"
 #include "schedule/decode.hpp"
 #include "schedule/fingerprint.hpp"
@@ -67,15 +68,6 @@ std::string listed(const std::vector<std::string>& names) {
 ApiError notFound(std::string text) { return apiError(ErrorKind::NOT_FOUND, std::move(text)); }
 ApiError badRequest(std::string text) { return apiError(ErrorKind::BAD_PARAMETER, std::move(text)); }
 ApiError failed(std::string text) { return apiError(ErrorKind::FAILED, std::move(text)); }
-
-std::string nowUtc() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
 
 Reply createdReply(std::string json) {
     Reply r = jsonReply(std::move(json));
@@ -178,7 +170,7 @@ Found<Timetableversion> storeChild(const Call& c, const Timetableversion& parent
     const schedule::Report report = schedule::makeReport(input, t.Weeks);
     Timetableversion v;
     v.IDParent = parent.ID;
-    v.Created = nowUtc();
+    v.Created = text::utcNow();
     v.Author = tokenName(c.request);
     v.Note = std::move(note);
     v.Mode = parent.Mode;
@@ -200,13 +192,9 @@ Found<Timetableversion> storeChild(const Call& c, const Timetableversion& parent
 
 // The id of the version in force, 0 when none is published.
 Found<std::uint64_t> publishedVersionId(Repository& repository) {
-    auto& table = repository.table<Timetablepublication>();
-    auto last = table.largestId();
-    if (!last) return databaseError();
-    if (*last == 0) return std::uint64_t{0};
-    auto row = table.byKey(static_cast<std::int64_t>(*last));
-    if (!row) return databaseError();
-    return row->IDVersion;
+    auto newest = newestPublication(repository);
+    if (!newest) return databaseError();
+    return newest->IDVersion;
 }
 
 }  // namespace versions
@@ -253,7 +241,7 @@ Outcome CreateVersion(const Call& c) {
     const schedule::GeneratedWeek& g = **week;
 
     Timetableversion v;
-    v.Created = nowUtc();
+    v.Created = text::utcNow();
     v.Author = tokenName(c.request);
     v.Note = std::move(note);
     v.Mode = schedule::weekModeName(g.Mode);
@@ -336,12 +324,9 @@ Outcome GetVersionWorkbook(const Call& c) {
 }
 
 Outcome GetPublished(const Call& c) {
-    auto& table = c.repository.table<Timetablepublication>();
-    auto last = table.largestId();
-    if (!last) return databaseError();
-    if (*last == 0) return notFound("no timetable is published");
-    auto p = table.byKey(static_cast<std::int64_t>(*last));
+    auto p = newestPublication(c.repository);
     if (!p) return databaseError();
+    if (p->ID == 0) return notFound("no timetable is published");
     auto v = versionNamed(c.repository, std::to_string(p->IDVersion));
     if (!v) return v.error();
     auto input = currentInput(c.repository, *v);

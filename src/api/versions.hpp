@@ -21,6 +21,7 @@
 #include <boost/system/result.hpp>
 
 #include "api/call.hpp"
+#include "api/published.hpp"
 #include "api/records.hpp"
 #include "schedule/timetable.hpp"
 #include "schedule/week_input.hpp"
@@ -39,9 +40,6 @@ Outcome GetPublished(const Call& c);
 Outcome NoSuchVersionRoute(const Call& c);
 
 namespace versions {
-
-template <class T>
-using Found = boost::system::result<T, ApiError>;
 
 // The version an id text names; 404 for a text that is not an id or names none.
 Found<Timetableversion> versionNamed(Repository& repository, std::string_view idText);
@@ -78,8 +76,6 @@ void member(std::string& out, std::string_view name);
 // Replies 201 and 409.
 Reply createdReply(std::string json);
 Reply conflictReply(std::string json);
-
-std::string nowUtc();
 
 }  // namespace versions
 }  // namespace api

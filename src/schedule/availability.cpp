@@ -1,68 +1,39 @@
 #include "schedule/availability.hpp"
 
-#include <cstdio>
-
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
+#include "schedule/request_fields.hpp"
+
 namespace schedule {
-namespace {
-
-// "bad FIELD VALUE: want …" with the value as the body gave it (numbers plainly: 1.5, not 1.5E0).
-std::string bad(const char* field, const boost::json::value* v, const char* want) {
-    std::string s = std::string("bad ") + field;
-    if (v != nullptr && v->is_double()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.17g", v->get_double());
-        s += std::string(" ") + buf;
-    } else if (v != nullptr) {
-        s += " " + boost::json::serialize(*v);
-    }
-    return s + ": want " + want;
-}
-
-// A whole number in [lo, hi]; a float with no fraction counts (4.0 is 4), as
-// scripts in the browser may write it.
-bool whole(const boost::json::value& v, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
-    if (v.is_int64()) out = v.get_int64();
-    else if (v.is_uint64() && v.get_uint64() <= static_cast<std::uint64_t>(hi)) out = static_cast<std::int64_t>(v.get_uint64());
-    else if (v.is_double() && v.get_double() >= static_cast<double>(lo) && v.get_double() <= static_cast<double>(hi) &&
-             v.get_double() == static_cast<double>(static_cast<std::int64_t>(v.get_double())))
-        out = static_cast<std::int64_t>(v.get_double());
-    else return false;
-    return out >= lo && out <= hi;
-}
-
-}  // namespace
 
 Result<Availability> parseAvailability(std::string_view body) {
     boost::system::error_code ec;
     const boost::json::value doc = boost::json::parse(body, ec);
     if (ec || !doc.is_object()) return fail<Availability>("bad availability: want {\"Unavailable\":[…]}");
     const auto* list = doc.get_object().if_contains("Unavailable");
-    if (list == nullptr || !list->is_array()) return fail<Availability>(bad("Unavailable", list, "a list"));
+    if (list == nullptr || !list->is_array()) return fail<Availability>(badField("Unavailable", list, "a list"));
     Availability out;
     for (const boost::json::value& entry : list->get_array()) {
-        if (!entry.is_object()) return fail<Availability>(bad("Unavailable entry", &entry, "an object"));
+        if (!entry.is_object()) return fail<Availability>(badField("Unavailable entry", &entry, "an object"));
         const auto& e = entry.get_object();
         const auto* week = e.if_contains("Week");
         int from = 0, to = 1;
-        if (week == nullptr || !week->is_string()) return fail<Availability>(bad("Week", week, "odd, even or both"));
+        if (week == nullptr || !week->is_string()) return fail<Availability>(badField("Week", week, "odd, even or both"));
         const std::string_view w = week->get_string();
         if (w == "odd") to = 0;
         else if (w == "even") from = 1;
-        else if (w != "both") return fail<Availability>(bad("Week", week, "odd, even or both"));
+        else if (w != "both") return fail<Availability>(badField("Week", week, "odd, even or both"));
         const auto* day = e.if_contains("Day");
         std::int64_t d = 0;
-        if (day == nullptr || !whole(*day, 1, 6, d)) return fail<Availability>(bad("Day", day, "1 to 6"));
+        if (day == nullptr || !wholeNumber(*day, 1, 6, d)) return fail<Availability>(badField("Day", day, "1 to 6"));
         const auto* pairs = e.if_contains("Pairs");
         if (pairs == nullptr || !pairs->is_array())
-            return fail<Availability>(bad("Pairs", pairs, "a list of pairs 1 to 11, empty for the whole day"));
+            return fail<Availability>(badField("Pairs", pairs, "a list of pairs 1 to 11, empty for the whole day"));
         std::uint16_t mask = 0;
         for (const boost::json::value& p : pairs->get_array()) {
             std::int64_t n = 0;
-            if (!whole(p, 1, static_cast<std::int64_t>(NUM_TABLES), n)) return fail<Availability>(bad("Pair", &p, "1 to 11"));
+            if (!wholeNumber(p, 1, static_cast<std::int64_t>(NUM_TABLES), n)) return fail<Availability>(badField("Pair", &p, "1 to 11"));
             mask = static_cast<std::uint16_t>(mask | 1u << (n - 1));
         }
         if (mask == 0) mask = WHOLE_DAY;

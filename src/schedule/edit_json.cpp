@@ -5,6 +5,7 @@
 #include <boost/json/value.hpp>
 
 #include "json/escape.hpp"
+#include "schedule/timetable_json.hpp"
 
 namespace schedule {
 namespace {
@@ -107,13 +108,9 @@ void appendConflicts(std::string& out, const std::vector<Conflict>& conflicts) {
         out += ",\"Free\":";
         if (c.Free) appendSlot(out, *c.Free);
         else out += "null";
-        out += ",\"Edit\":" + std::to_string(c.Edit) + ",\"At\":{\"Group\":";
-        json::appendString(out, c.At.Group);
-        out += ",\"Half\":\"";
-        out += halfName(c.At.Part);
-        out += "\",\"Week\":\"";
-        out += weekName(c.At.At.Week);
-        out += "\",\"Day\":" + std::to_string(c.At.At.Day) + ",\"Pair\":" + std::to_string(c.At.At.Pair) + "}}";
+        out += ",\"Edit\":" + std::to_string(c.Edit) + ",\"At\":";
+        appendAddress(out, c.At);
+        out += '}';
     }
     out += ']';
 }

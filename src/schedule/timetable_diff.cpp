@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "json/escape.hpp"
+#include "schedule/timetable_json.hpp"
 
 namespace schedule {
 namespace {
@@ -82,13 +83,9 @@ TimetableDiff diffTimetables(const std::vector<Week>& fromWeeks, const std::vect
 }
 
 void appendLesson(std::string& out, const Lesson& l) {
-    out += "{\"Group\":";
-    json::appendString(out, l.At.Group);
-    out += ",\"Half\":\"";
-    out += halfName(l.At.Part);
-    out += "\",\"Week\":\"";
-    out += weekName(l.At.At.Week);
-    out += "\",\"Day\":" + std::to_string(l.At.At.Day) + ",\"Pair\":" + std::to_string(l.At.At.Pair) + ",\"Subject\":";
+    appendAddress(out, l.At);
+    out.back() = ',';  // the address's fields, then the lesson's own
+    out += "\"Subject\":";
     json::appendString(out, l.Subject);
     out += ",\"Teacher\":";
     json::appendString(out, l.Teacher);

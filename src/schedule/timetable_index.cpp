@@ -192,24 +192,19 @@ int TimetableIndex::lessonsOfHalf(std::string_view group, Slot at, int half, boo
 }
 
 // A name not read yet is left alone: its first use reads the rows as they are then.
-void TimetableIndex::hold(int group, int half, Slot at, const Row& row) {
+void TimetableIndex::mark(int group, int half, Slot at, const Row& row, bool holds) {
     const auto h = static_cast<std::size_t>(half);
     const auto si = static_cast<std::size_t>(slotIndex(at));
     const auto n = static_cast<std::size_t>(slots_);
-    if (auto t = teacherIds_.find(row.Teacher[h]); t != teacherIds_.end())
-        teacherCells_.add(static_cast<std::size_t>(t->second) * n + si, {group, half});
-    if (auto c = cabinetIds_.find(row.Cabinet[h]); c != cabinetIds_.end())
-        cabinetCells_.add(static_cast<std::size_t>(c->second) * n + si, {group, half});
-}
-
-void TimetableIndex::release(int group, int half, Slot at, const Row& row) {
-    const auto h = static_cast<std::size_t>(half);
-    const auto si = static_cast<std::size_t>(slotIndex(at));
-    const auto n = static_cast<std::size_t>(slots_);
-    if (auto t = teacherIds_.find(row.Teacher[h]); t != teacherIds_.end())
-        teacherCells_.remove(static_cast<std::size_t>(t->second) * n + si, {group, half});
-    if (auto c = cabinetIds_.find(row.Cabinet[h]); c != cabinetIds_.end())
-        cabinetCells_.remove(static_cast<std::size_t>(c->second) * n + si, {group, half});
+    auto update = [&](HolderTable& cells, const auto& ids, const std::string& name) {
+        const auto id = ids.find(name);
+        if (id == ids.end()) return;
+        const std::size_t place = static_cast<std::size_t>(id->second) * n + si;
+        if (holds) cells.add(place, {group, half});
+        else cells.remove(place, {group, half});
+    };
+    update(teacherCells_, teacherIds_, row.Teacher[h]);
+    update(cabinetCells_, cabinetIds_, row.Cabinet[h]);
 }
 
 void TimetableIndex::remember(int group, Slot at) {
@@ -226,7 +221,7 @@ void TimetableIndex::remove(const Lesson& l, bool remembered) {
         if (l.At.Part != Half::ALL && static_cast<int>(l.At.Part) != h) continue;
         const auto i = static_cast<std::size_t>(h);
         if (r->Subject[i].empty()) continue;
-        release(g, h, l.At.At, *r);
+        mark(g, h, l.At.At, *r, false);
         r->Subject[i].clear(), r->Teacher[i].clear(), r->Cabinet[i].clear();
     }
 }
@@ -239,9 +234,9 @@ void TimetableIndex::place(const Lesson& l, bool remembered) {
     for (int h = 0; h < 2; ++h) {
         if (l.At.Part != Half::ALL && static_cast<int>(l.At.Part) != h) continue;
         const auto i = static_cast<std::size_t>(h);
-        if (!r->Subject[i].empty()) release(g, h, l.At.At, *r);
+        if (!r->Subject[i].empty()) mark(g, h, l.At.At, *r, false);
         r->Subject[i] = l.Subject, r->Teacher[i] = l.Teacher, r->Cabinet[i] = l.Cabinet;
-        hold(g, h, l.At.At, *r);
+        mark(g, h, l.At.At, *r, true);
     }
 }
 

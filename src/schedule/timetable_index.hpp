@@ -112,8 +112,8 @@ private:
     long cellsOf(Field field, std::string_view name, Slot at) const;
     std::vector<std::string> elsewhere(Field field, std::string_view name, std::string_view group, Slot at) const;
     bool busy(Field field, std::string_view name, std::string_view group, Slot at) const;
-    void hold(int group, int half, Slot at, const Row& row);
-    void release(int group, int half, Slot at, const Row& row);
+    // Enters (holds) or takes out the half's teacher and cabinet at the slot.
+    void mark(int group, int half, Slot at, const Row& row, bool holds);
     void remember(int group, Slot at);
 };
 
