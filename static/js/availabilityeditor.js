@@ -72,7 +72,7 @@ export function availabilityEditor(teacher) {
   const state = el('span', { class: 'muted', id: 'availability-state' }, 'Загрузка…');
   const summary = el('ul', { class: 'compact-list', id: 'availability-summary' });
   section.append(viewSwitch, el('div', { class: 'table-wrap' }, table),
-    el('div', { class: 'actions', style: 'margin-top:.6rem' }, save, reset, state), summary);
+    el('div', { class: 'actions', style: 'margin-top:.6rem', 'data-needs': 'write' }, save, reset, state), summary);
 
   function paint() {
     for (const [key, box] of boxes) {

@@ -30,10 +30,10 @@ export function lessonPanel({ at, lesson, pinned, twoWeeks, outcome, busy, send,
       el('strong', {}, `${at.Group}${at.Half !== 'ALL' ? `, ${HALF_RU[at.Half]}` : ''}`), ' · ', slotText(at, twoWeeks),
       pinned ? el('span', { class: 'badge pinned-badge' }, 'закреплено') : null),
     el('div', { class: 'panel-lesson' }, [lesson.subject, lesson.teacher, lesson.cabinet ? `каб. ${lesson.cabinet}` : ''].filter(Boolean).join(' · ')),
-    el('div', { class: 'panel-move' }, 'Перенести на ', week, day, pair, move),
+    el('div', { class: 'panel-move', 'data-needs': 'write' }, 'Перенести на ', week, day, pair, move),
     el('div', { class: 'actions' },
-      button('clear', 'Убрать занятие', () => send(clearEdit(at), false)),
-      button('pin', pinned ? 'Открепить' : 'Закрепить', () => send(pinEdit(at, pinned), false)),
+      button('clear', 'Убрать занятие', () => send(clearEdit(at), false), { 'data-needs': 'write' }),
+      button('pin', pinned ? 'Открепить' : 'Закрепить', () => send(pinEdit(at, pinned), false), { 'data-needs': 'write' }),
       button('close secondary', 'Закрыть', close)),
     outcomeView(outcome, twoWeeks, busy, send));
   // Clicks inside the panel stay in it (the cell under it opens the panel).

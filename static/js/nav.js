@@ -21,7 +21,9 @@ if (document.readyState === 'loading') document.addEventListener('DOMContentLoad
 else markCurrent();
 
 // What only an admin may do (publishing, the change log) is hidden from a token
-// that is not one; the service refuses it anyway, this only spares the click.
+// that is not one, and every write (forms, edits, saving) from a viewer's token;
+// the service refuses them anyway, this only spares the click. Without a token
+// the write controls stay, so that the refusal can point to the token page.
 async function markRole() {
   try {
     const headers = { Accept: 'application/json' };
@@ -30,7 +32,9 @@ async function markRole() {
     const reply = await fetch('/api/role', { headers });
     if (!reply.ok) return;  // under the rule `all` without a token: keep everything shown
     const { Rule, Role } = await reply.json();
-    document.documentElement.dataset.mayAdmin = String(Rule === 'off' || Role === 'admin');
+    const root = document.documentElement.dataset;
+    root.mayAdmin = String(Rule === 'off' || Role === 'admin');
+    root.mayWrite = String(Rule === 'off' || Role !== 'viewer');
   } catch {
     // No answer: nothing is hidden, and the service says why when it refuses.
   }

@@ -134,7 +134,7 @@ export function resourceSection(page, config) {
   });
 
   if (canCreate) {
-    const details = el('details', { class: 'add' }, el('summary', {}, `Добавить: ${config.addLabel || title.toLowerCase()}`));
+    const details = el('details', { class: 'add', 'data-needs': 'write' }, el('summary', {}, `Добавить: ${config.addLabel || title.toLowerCase()}`));
     let form = null;
     const buildForm = () => {
       const next = recordForm({

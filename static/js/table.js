@@ -59,7 +59,7 @@ export function dataTable({ columns, onSave, refs = {}, name, emptyText = 'За�
     th.addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); sortByThis(); } });
     head.append(th);
   });
-  if (onSave) head.append(el('th', { scope: 'col' }, ''));
+  if (onSave) head.append(el('th', { scope: 'col', 'data-needs': 'write' }, ''));
 
   filter.addEventListener('input', () => { page = 0; render(); });
 
@@ -92,7 +92,7 @@ export function dataTable({ columns, onSave, refs = {}, name, emptyText = 'За�
       const edit = el('button', { type: 'button', class: 'small secondary', disabled: locked,
         title: locked ? 'Запись с номером 0 нельзя изменить через сервер' : 'Изменить запись' }, 'Изменить');
       edit.addEventListener('click', () => { editingId = row.ID; render(); });
-      tr.append(el('td', {}, edit));
+      tr.append(el('td', { 'data-needs': 'write' }, edit));
     }
     return tr;
   }

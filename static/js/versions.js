@@ -9,14 +9,14 @@ import { whenText } from './versionlessons.js';
 // actions: { open(id), compare(older, newer), save(note) }; save returns a promise.
 export function versionsPanel(actions) {
   const note = el('input', { type: 'text', id: 'version-note', name: 'note', maxlength: '500', placeholder: 'например: черновик на осень' });
-  const save = el('button', { type: 'button', id: 'version-save' }, 'Сохранить как версию');
+  const save = el('button', { type: 'button', id: 'version-save', 'data-needs': 'write' }, 'Сохранить как версию');
   const compare = el('button', { type: 'button', class: 'secondary', id: 'versions-compare', disabled: true }, 'Сравнить отмеченные');
   const body = el('div', { id: 'versions-list' }, el('p', { class: 'muted' }, 'Загрузка…'));
   const element = el('section', { class: 'card no-print', id: 'versions' },
     el('h2', {}, 'Сохранённые версии'),
     el('p', { class: 'hint' }, 'Версия — сохранённое расписание; её не меняют: каждая правка, перенос или пересоставление создаёт новую версию с той же основой. '
       + 'Откройте версию, чтобы править занятия щелчком по ячейке; отметьте две, чтобы сравнить; опубликованная версия — расписание колледжа в карточках групп и преподавателей.'),
-    el('div', { class: 'actions' }, el('label', { class: 'field grow' }, 'Заметка к новой версии', note), save, compare),
+    el('div', { class: 'actions' }, el('label', { class: 'field grow', 'data-needs': 'write' }, 'Заметка к новой версии', note), save, compare),
     body);
   let opened = null;
   let picked = [];

@@ -52,8 +52,8 @@ export function freePort() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function makeWorkdir(root) {
-  const work = path.join(root, 'work');
+function makeWorkdir(root, name = 'work') {
+  const work = path.join(root, name);
   fs.mkdirSync(work);
   for (const dir of ['html', 'static', 'input']) {
     const from = path.join(SOURCE, dir);
@@ -83,9 +83,29 @@ async function waitForService(base, child) {
   throw new Error('the service did not answer /plan/ within 20 s');
 }
 
+// Starts the service in WORKDIR on a free port; its console goes to CONSOLE.
+async function spawnService(workdir, env, consolePath) {
+  const port = await freePort();
+  const out = fs.openSync(consolePath, 'w');
+  const child = spawn(SERVER, [String(port)], { cwd: workdir, env, stdio: ['ignore', out, out] });
+  child.on('error', (e) => { child.startError = e; });
+  fs.closeSync(out);
+  const base = `http://127.0.0.1:${port}`;
+  await waitForService(base, child);
+  return { child, port, base };
+}
+
+async function stopService(child) {
+  if (!child || !child.pid || child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise((r) => child.once('exit', r));
+  process.kill(child.pid, 'SIGTERM');
+  await Promise.race([exited, sleep(5000)]);
+  if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGKILL');
+}
+
 export async function startStack() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-browser-'));
-  const stack = { root, outside: [], stopped: false };
+  const stack = { root, outside: [], stopped: false, others: [] };
   const dbDir = path.resolve(process.env.TIMETABLE_BROWSER_DB_DIR || path.join(root, 'db'));
   if (fs.existsSync(dbDir) && fs.readdirSync(dbDir).length) {
     fs.rmSync(root, { recursive: true, force: true });
@@ -99,12 +119,7 @@ export async function startStack() {
     if (stack.stopped) return;
     stack.stopped = true;
     if (stack.context) await stack.context.close().catch(() => {});
-    if (stack.child && stack.child.pid && stack.child.exitCode === null && stack.child.signalCode === null) {
-      const exited = new Promise((r) => stack.child.once('exit', r));
-      process.kill(stack.child.pid, 'SIGTERM');
-      await Promise.race([exited, sleep(5000)]);
-      if (stack.child.exitCode === null && stack.child.signalCode === null) process.kill(stack.child.pid, 'SIGKILL');
-    }
+    for (const child of [stack.child, ...stack.others]) await stopService(child);
     if (stack.dbStarted) execFileSync(db, ['stop', dbDir], { stdio: 'inherit' });
     removeDb();
     fs.rmSync(root, { recursive: true, force: true });
@@ -113,7 +128,9 @@ export async function startStack() {
   const emergency = () => {
     if (stack.stopped) return;
     stack.stopped = true;
-    try { if (stack.child && stack.child.pid && stack.child.exitCode === null) process.kill(stack.child.pid, 'SIGKILL'); } catch { /* gone */ }
+    for (const child of [stack.child, ...stack.others]) {
+      try { if (child && child.pid && child.exitCode === null) process.kill(child.pid, 'SIGKILL'); } catch { /* gone */ }
+    }
     try { if (stack.dbStarted) execFileSync(db, ['stop', dbDir], { stdio: 'ignore' }); } catch { /* best effort */ }
     removeDb();
     fs.rmSync(root, { recursive: true, force: true });
@@ -132,18 +149,25 @@ export async function startStack() {
     const dsn = execFileSync(db, ['dsn', dbDir]).toString().trim();
 
     stack.workdir = makeWorkdir(root);
-    stack.port = await freePort();
-    stack.base = `http://127.0.0.1:${stack.port}`;
     stack.consolePath = path.join(root, 'console.txt');
-    const out = fs.openSync(stack.consolePath, 'w');
     // Pages that leave while their week is being made leave its generation
     // running; a long queue keeps later tests from the busy reply.
     const env = { ...process.env, TIMETABLE_DSN: dsn, TIMETABLE_GENERATION_QUEUE: '64' };
     delete env.TIMETABLE_BOARD_URL;
-    stack.child = spawn(SERVER, [String(stack.port)], { cwd: stack.workdir, env, stdio: ['ignore', out, out] });
-    stack.child.on('error', (e) => { stack.child.startError = e; });
-    fs.closeSync(out);
-    await waitForService(stack.base, stack.child);
+    Object.assign(stack, await spawnService(stack.workdir, env, stack.consolePath));
+    stack.bases = [stack.base];
+
+    // A second service on the same database with settings of its own (an access
+    // rule and tokens.json, say); it stops with the stack. Returns its base URL.
+    stack.startService = async (settings, tokens) => {
+      const name = `work-${stack.others.length + 1}`;
+      const workdir = makeWorkdir(root, name);
+      if (tokens) fs.writeFileSync(path.join(workdir, 'tokens.json'), JSON.stringify(tokens));
+      const other = await spawnService(workdir, { ...env, ...settings }, path.join(root, `${name}.txt`));
+      stack.others.push(other.child);
+      stack.bases.push(other.base);
+      return other.base;
+    };
 
     stack.context = await chromium.launchPersistentContext(path.join(root, 'profile'), {
       executablePath: '/usr/bin/chromium',
@@ -155,7 +179,7 @@ export async function startStack() {
     // The pages must work without the internet: anything not from the service is refused and noted.
     await stack.context.route('**/*', (route) => {
       const url = route.request().url();
-      if (url.startsWith(`${stack.base}/`)) return route.continue();
+      if (stack.bases.some((base) => url.startsWith(`${base}/`))) return route.continue();
       stack.outside.push(url);
       return route.abort();
     });
@@ -173,13 +197,13 @@ export async function startStack() {
 
   // Opens a page and waits until its script says it is ready; script errors and
   // failed requests are collected for the test to assert on.
-  stack.open = async (pagePath) => {
+  stack.open = async (pagePath, base = stack.base) => {
     const page = await stack.context.newPage();
     page.problems = [];
     page.on('pageerror', (e) => page.problems.push(`script error: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
     page.on('requestfailed', (r) => page.problems.push(`request failed: ${r.url()}`));
-    await page.goto(stack.base + pagePath);
+    await page.goto(base + pagePath);
     await page.waitForSelector('body[data-ready="true"]', { timeout: 15000 });
     return page;
   };

@@ -14,6 +14,7 @@ import { twoWeekTests } from './twoweeks.mjs';
 import { availabilityTests } from './availability.mjs';
 import { versionTests } from './versions.mjs';
 import { viewTests } from './views.mjs';
+import { roleTests } from './roles.mjs';
 
 let stack = null;
 const current = () => stack;
@@ -22,6 +23,7 @@ before(async () => { stack = await startStack(); });
 after(async () => { if (stack) await stack.stop(); });
 
 navigationTests(current);
+roleTests(current);
 recordTests(current);
 dailyTests(current);
 scheduleTests(current);
