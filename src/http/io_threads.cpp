@@ -25,19 +25,25 @@ constexpr std::size_t THREAD_STACK = 2u << 20;
 #endif
 // A thread beyond one per core with nothing to do for this long ends.
 constexpr std::chrono::seconds IDLE_EXIT{30};
-// How often the watch looks at the threads inside handlers.
+// How often the watch looks at the threads inside handlers; at how many looks
+// in a row a thread asleep on another thread (a lock, a condition) must be
+// found in one handler to count as blocked: at least 10 ms, longer than a lock
+// whose holder waits a moment for a core; and at how many looks in a row too
+// few threads must be free before one is added.
 constexpr std::chrono::milliseconds WATCH_EVERY{5};
+constexpr unsigned BLOCKED_LOOKS = 3;
+constexpr unsigned SHORT_LOOKS = 2;
 
 }  // namespace
 
 // One per thread that runs the loop: its kernel thread id, whether it is inside
-// a handler and how many handlers it has entered. A thread counts as blocked
-// when the kernel had it asleep inside one and the same handler at two looks
-// of the watch in a row (waiting for the database, a generation, the disk); a
-// handler that runs, waits only for a core, or sleeps a moment (a quick query,
-// a lock, a line of the log) does not, since a thread added beside it would
-// compete for the same cores and delay every connection rather than serve
-// them sooner.
+// a handler and how many handlers it has entered. A thread inside a handler
+// counts as blocked when the kernel has it waiting outside the process (for
+// the database, the disk), or asleep in one and the same handler at several
+// looks of the watch in a row (a generation's result); a handler that runs,
+// waits only for a core, or waits a moment for a lock does not, since a thread
+// added beside it would compete for the same cores and delay every connection
+// rather than serve them sooner.
 struct alignas(64) ThreadSlot {
     std::atomic<pid_t> tid{0};
     std::atomic<bool> inHandler{false};
@@ -72,24 +78,35 @@ namespace {
 thread_local const IoThreads::State* slotOwner = nullptr;
 thread_local ThreadSlot* ownSlot = nullptr;
 
-// Whether the kernel has the thread asleep: state S (waiting) or D (waiting
-// on the disk) in /proc. Unreadable (no /proc, the thread just ended): asleep,
-// as it is inside a handler that has not returned.
-bool asleep(pid_t tid) {
-    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+// The first bytes of a file of the thread's in /proc ("" when unreadable).
+std::string procText(pid_t tid, const char* file) {
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/" + file;
     std::FILE* f = std::fopen(path.c_str(), "re");
-    if (f == nullptr) return true;
-    char line[512];
-    const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+    if (f == nullptr) return {};
+    char text[512];
+    const std::size_t n = std::fread(text, 1, sizeof text, f);
     std::fclose(f);
-    line[n] = '\0';
+    return std::string(text, n);
+}
+
+// What the kernel has the thread doing, from its state (R running or waiting
+// for a core; S waiting; D waiting on the disk) and, when asleep, where: a
+// futex is another thread of this process (a lock, a condition, a
+// generation's result); anything else is outside (the network, the disk). A
+// thread whose state cannot be read (no /proc, the thread just ended) counts
+// as waiting on a thread: only a long wait then makes it blocked.
+enum class Sleep { none, onThread, outside };
+
+Sleep sleepOf(pid_t tid) {
+    const std::string stat = procText(tid, "stat");
     // "tid (name) S ...": the name may hold anything, so the state follows the last ')'.
-    const char* close = nullptr;
-    for (const char* p = line; *p != '\0'; ++p) {
-        if (*p == ')') close = p;
-    }
-    if (close == nullptr || close[1] != ' ') return true;
-    return close[2] == 'S' || close[2] == 'D';
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return Sleep::onThread;
+    const char state = stat[close + 2];
+    if (state != 'S' && state != 'D') return Sleep::none;
+    const std::string where = procText(tid, "wchan");
+    if (where.empty() || where == "0" || where.starts_with("futex")) return Sleep::onThread;
+    return Sleep::outside;
 }
 
 }  // namespace
@@ -146,35 +163,47 @@ void addThread(const std::shared_ptr<IoThreads::State>& state) {
 
 // What the watch saw of one slot at its last look.
 struct SlotLook {
-    bool asleep = false;
+    unsigned asleep = 0;  // looks in a row that found it asleep in this handler
     std::uint64_t entered = 0;
 };
 
-// Threads blocked in a handler since the last look (asleep then and now, in
-// the same handler); `looks` is brought up to date.
+// Threads blocked in a handler now (waiting outside the process, or asleep in
+// the same handler at BLOCKED_LOOKS looks in a row, this one included);
+// `looks` is brought up to date.
 std::size_t blockedInHandlers(const IoThreads::State& state, std::vector<SlotLook>& looks) {
     std::size_t blocked = 0;
     for (std::size_t i = 0; i < state.maxThreads; ++i) {
         const ThreadSlot& slot = state.slots[i];
         const pid_t tid = slot.tid.load();
-        SlotLook now;
-        now.entered = slot.entered.load();
-        now.asleep = tid != 0 && slot.inHandler.load() && asleep(tid);
-        if (now.asleep && looks[i].asleep && looks[i].entered == now.entered) ++blocked;
-        looks[i] = now;
+        SlotLook& look = looks[i];
+        const std::uint64_t entered = slot.entered.load();
+        const Sleep sleep = tid != 0 && slot.inHandler.load() ? sleepOf(tid) : Sleep::none;
+        if (sleep != Sleep::none) {
+            look.asleep = entered == look.entered ? look.asleep + 1 : 1;
+        } else {
+            look.asleep = 0;
+        }
+        look.entered = entered;
+        if (sleep == Sleep::outside || look.asleep >= BLOCKED_LOOKS) ++blocked;
     }
     return blocked;
 }
 
-// Runs while the server does: when fewer threads than cores are left free of
-// blocked handlers, starts another thread.
+// Runs while the server does: when fewer threads than cores were left free of
+// blocked handlers at SHORT_LOOKS looks in a row, starts another thread.
 void watch(std::shared_ptr<IoThreads::State> state) {
     std::vector<SlotLook> looks(state->maxThreads);
+    unsigned shortLooks = 0;
     while (!state->io->stopped()) {
         std::this_thread::sleep_for(WATCH_EVERY);
         const std::size_t threads = state->threads.load();
         const std::size_t blocked = std::min(threads, blockedInHandlers(*state, looks));
-        if (threads - blocked < state->cores) addThread(state);
+        if (threads - blocked >= state->cores) {
+            shortLooks = 0;
+        } else if (++shortLooks >= SHORT_LOOKS) {
+            addThread(state);
+            shortLooks = 0;
+        }
     }
     state->watching.store(false);
 }

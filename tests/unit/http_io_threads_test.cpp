@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t HANDLERS = 4;
@@ -45,20 +48,40 @@ std::size_t mostThreadsDuring(const std::function<void()>& body) {
 
 std::size_t cores() { return std::max(2u, std::thread::hardware_concurrency()); }
 
+// A handler that waits until every handler has arrived, on a condition (another
+// thread of the process, as for a generation's result) or on a pipe (outside
+// the process, as for the database): all return only when each has a thread.
 TEST(HttpIoThreads, HandlersThatBlockGetThreadsBesideThem) {
-    // Each waits for all the others: they return only when each has a thread.
-    std::mutex lock;
-    std::condition_variable cv;
-    std::size_t arrived = 0;
-    bool together = true;
-    const std::size_t most = mostThreadsDuring([&] {
-        std::unique_lock guard(lock);
-        ++arrived;
-        cv.notify_all();
-        together = cv.wait_for(guard, std::chrono::seconds(20), [&] { return arrived >= HANDLERS; }) && together;
-    });
-    EXPECT_TRUE(together);
-    EXPECT_GE(most, HANDLERS);
+    for (const bool onPipe : {false, true}) {
+        SCOPED_TRACE(onPipe ? "waiting on a pipe" : "waiting on a condition");
+        std::mutex lock;
+        std::condition_variable cv;
+        std::size_t arrived = 0;
+        bool together = true;
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const std::size_t most = mostThreadsDuring([&] {
+            std::unique_lock guard(lock);
+            if (++arrived == HANDLERS && onPipe) {
+                const char wake[HANDLERS] = {};
+                ASSERT_EQ(::write(pipeEnds[1], wake, sizeof wake), static_cast<ssize_t>(sizeof wake));
+            }
+            cv.notify_all();
+            if (!onPipe) {
+                together = cv.wait_for(guard, std::chrono::seconds(20), [&] { return arrived >= HANDLERS; }) && together;
+                return;
+            }
+            guard.unlock();
+            pollfd wait{pipeEnds[0], POLLIN, 0};
+            const bool woken = ::poll(&wait, 1, 20000) == 1;
+            guard.lock();
+            together = woken && together;
+        });
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        EXPECT_TRUE(together);
+        EXPECT_GE(most, HANDLERS);
+    }
 }
 
 TEST(HttpIoThreads, HandlersThatRunAddNoThreads) {
