@@ -168,11 +168,12 @@ struct SlotLook {
 };
 
 // Threads blocked in a handler now (waiting outside the process, or asleep in
-// the same handler at BLOCKED_LOOKS looks in a row, this one included);
-// `looks` is brought up to date.
-std::size_t blockedInHandlers(const IoThreads::State& state, std::vector<SlotLook>& looks) {
+// the same handler at BLOCKED_LOOKS looks in a row, this one included),
+// counted up to `enough`: the slots past that one keep their last look, so
+// that many blocked threads cost few reads of /proc.
+std::size_t blockedInHandlers(const IoThreads::State& state, std::vector<SlotLook>& looks, std::size_t enough) {
     std::size_t blocked = 0;
-    for (std::size_t i = 0; i < state.maxThreads; ++i) {
+    for (std::size_t i = 0; i < state.maxThreads && blocked < enough; ++i) {
         const ThreadSlot& slot = state.slots[i];
         const pid_t tid = slot.tid.load();
         SlotLook& look = looks[i];
@@ -197,7 +198,13 @@ void watch(std::shared_ptr<IoThreads::State> state) {
     while (!state->io->stopped()) {
         std::this_thread::sleep_for(WATCH_EVERY);
         const std::size_t threads = state->threads.load();
-        const std::size_t blocked = std::min(threads, blockedInHandlers(*state, looks));
+        std::size_t inHandlers = 0;
+        for (std::size_t i = 0; i < state->maxThreads; ++i) inHandlers += state->slots[i].inHandler.load() ? 1 : 0;
+        // No thread to add, or too few inside handlers to leave a core without one:
+        // nothing to read in /proc.
+        const bool mayBeShort = threads < state->maxThreads && threads < state->cores + inHandlers;
+        const std::size_t enough = threads + 1 - std::min(threads, state->cores);
+        const std::size_t blocked = mayBeShort ? std::min(threads, blockedInHandlers(*state, looks, enough)) : 0;
         if (threads - blocked >= state->cores) {
             shortLooks = 0;
         } else if (++shortLooks >= SHORT_LOOKS) {
