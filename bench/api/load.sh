@@ -3,6 +3,8 @@
 # on it, and wrk (2 threads, 32 connections) against five endpoints. Alongside, the
 # database's own throughput for the same reads at the same concurrency, since a
 # database-backed endpoint cannot beat it. Prints figures; never fails a run.
+# Lines that begin with "TARGET" hold a target's figure and its anchor (bench/targets.sh
+# gathers them).
 #
 #   bench/api/load.sh            (DURATION=10 seconds per measurement, CLIENTS=32)
 set -uo pipefail
@@ -89,7 +91,10 @@ measure() {  # name path yardstick-mode [wrk args...]
     ratio=-
   fi
   printf '%-34s %10s %10s %8s  %s\n' "$name" "${rps:-?}" "${p99:-?}" "$ratio" "$yard"
+  RATIO[$name]=$ratio
+  RPS[$name]=${rps:-?}
 }
+declare -A RATIO RPS
 measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
 measure "GET /api/teacher/100" /api/teacher/100 raw-point
 measure "GET /api/classroom/computer" /api/classroom/computer raw-point
@@ -99,3 +104,6 @@ measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_t
 echo "(raw-insert: ${raw[raw-insert]} inserts/s)"
 
 echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
+echo "TARGET GET /api/teacher/ID | ${RPS[GET /api/teacher/100]} req/s = ${RATIO[GET /api/teacher/100]} of the raw point SELECT | raw-point ${raw[raw-point]} queries/s ($CLIENTS clients) | >= 80%"
+echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${RATIO[POST /api/teacher/]} of the raw INSERT | raw-insert ${raw[raw-insert]} inserts/s | (the Go peer is not in bench/)"
+echo "TARGET peak RSS under the API load | $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status") | (none) | < 40960 kB"

@@ -4,7 +4,10 @@
 #    the service's resident memory and threads, and how a connection over the cap
 #    is answered;
 #  - wrk at 32 and at 1,000 active connections on /api/teacher/1 and /plan/:
-#    throughput, p99 and the ratio of the two throughputs.
+#    throughput, p99 and the ratio of the two throughputs, beside nginx serving
+#    the same page (the rendered /plan/ as a static file) at both counts.
+# Lines that begin with "TARGET" hold a target's figure and its anchor (bench/targets.sh
+# gathers them).
 # Prints figures; never fails.
 #
 #   bench/http/connections.sh       BENCH_BUILD=dir (Release build dir, default build-release),
@@ -20,8 +23,11 @@ TMP=$(mktemp -d /tmp/conn-bench-XXXXXX)
 SERVER_PID=
 HOLDER_PID=
 
+NGINX_PID=
+
 cleanup() {
     [ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null && wait "$HOLDER_PID" 2>/dev/null
+    [ -n "$NGINX_PID" ] && kill "$NGINX_PID" 2>/dev/null && wait "$NGINX_PID" 2>/dev/null
     [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
     "$REPO/scripts/db" stop "$TMP/db" >/dev/null 2>&1
     rm -rf "$TMP"
@@ -100,32 +106,70 @@ say "holder: $(tr '\n' ' ' <"$TMP/holder.out")"
 say "open descriptors of the service: $(ls "/proc/$SERVER_PID/fd" 2>/dev/null | wc -l)"
 read -r median max <<<"$(get_times "$BASE/api/teacher/1" 20)"
 say "held:   GET /api/teacher/1 median ${median} ms, max ${max} ms (target < 50 ms); RSS $(status_kb "$SERVER_PID" VmRSS) kB (target < 65536 kB), threads $(status_kb "$SERVER_PID" Threads)"
+say "TARGET $IDLE idle connections | RSS $(status_kb "$SERVER_PID" VmRSS) kB, GET max ${max} ms | (none) | < 65536 kB, < 50 ms"
 kill "$HOLDER_PID" 2>/dev/null; wait "$HOLDER_PID" 2>/dev/null; HOLDER_PID=
 sleep 2
 say "after:  RSS $(status_kb "$SERVER_PID" VmRSS) kB, threads $(status_kb "$SERVER_PID" Threads), peak RSS (VmHWM) $(status_kb "$SERVER_PID" VmHWM) kB"
 
+# --- nginx, the yardstick: the same page as a static file ------------------------
+NGINX_BASE=
+if [ -x /usr/sbin/nginx ]; then
+    mkdir -p "$TMP/nginx/root/plan"
+    chmod 755 "$TMP" "$TMP/nginx" "$TMP/nginx/root" "$TMP/nginx/root/plan"  # workers run unprivileged
+    curl -s "$BASE/plan/" >"$TMP/nginx/root/plan/index.html"
+    chmod 644 "$TMP/nginx/root/plan/index.html"
+    NPORT=$(free_port)
+    cat >"$TMP/nginx/nginx.conf" <<CONF
+daemon off;
+worker_processes auto;
+worker_rlimit_nofile 8192;
+pid $TMP/nginx/nginx.pid;
+error_log $TMP/nginx/error.log;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    sendfile off;
+    client_body_temp_path $TMP/nginx/body;
+    proxy_temp_path $TMP/nginx/proxy;
+    fastcgi_temp_path $TMP/nginx/fastcgi;
+    uwsgi_temp_path $TMP/nginx/uwsgi;
+    scgi_temp_path $TMP/nginx/scgi;
+    server { listen 127.0.0.1:$NPORT; root $TMP/nginx/root; }
+}
+CONF
+    /usr/sbin/nginx -c "$TMP/nginx/nginx.conf" -p "$TMP/nginx" 2>"$TMP/nginx/start.err" &
+    NGINX_PID=$!
+    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$NPORT/plan/" && break; sleep 0.1; done
+    if curl -s -o /dev/null "http://127.0.0.1:$NPORT/plan/"; then NGINX_BASE=http://127.0.0.1:$NPORT
+    else say "nginx did not start: $(cat "$TMP/nginx/start.err")"; fi
+fi
+
 # --- active connections -------------------------------------------------------
 say ""
 say "== wrk -t2, ${DURATION}s each"
-declare -A RPS
+declare -A RPS P99
 printf '%-22s %6s %12s %10s %10s  %s\n' path conns "req/s" p50 p99 errors
-measure() {  # path connections
+measure() {  # name url connections
     local out rps p50 p99 errors
-    out=$(wrk -t2 -c"$2" -d"${DURATION}s" --latency "$BASE$1" 2>&1)
+    out=$(wrk -t2 -c"$3" -d"${DURATION}s" --latency "$2" 2>&1)
     rps=$(awk '/^Requests\/sec:/ { print $2 }' <<<"$out")
     p50=$(awk '$1 == "50%" { print $2 }' <<<"$out")
     p99=$(awk '$1 == "99%" { print $2 }' <<<"$out")
     errors=$(grep -E "Non-2xx|Socket errors" <<<"$out" | tr '\n' ' ')
-    RPS[$1 $2]=${rps:-0}
-    printf '%-22s %6s %12s %10s %10s  %s\n' "$1" "$2" "${rps:-?}" "${p50:-?}" "${p99:-?}" "$errors"
+    RPS[$1 $3]=${rps:-0}
+    P99[$1 $3]=${p99:-?}
+    printf '%-22s %6s %12s %10s %10s  %s\n' "$1" "$3" "${rps:-?}" "${p50:-?}" "${p99:-?}" "$errors"
 }
-for path in /api/teacher/1 /plan/; do
-    measure "$path" 32
-    measure "$path" 1000
+# Side by side, each count in turn, so that a change of load on the machine
+# touches both subjects alike.
+for conns in 32 1000; do
+    measure /api/teacher/1 "$BASE/api/teacher/1" "$conns"
+    measure /plan/ "$BASE/plan/" "$conns"
+    [ -n "$NGINX_BASE" ] && measure "nginx /plan/" "$NGINX_BASE/plan/" "$conns"
 done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.0f%%", 100 * a / b; else print "?" }'; }
 for path in /api/teacher/1 /plan/; do
-    say "$path: throughput at 1000 connections = $(awk -v a="${RPS[$path 1000]}" -v b="${RPS[$path 32]}" \
-        'BEGIN { if (b > 0) printf "%.0f%%", 100 * a / b; else print "?" }') of that at 32 (target >= 90%, p99 < 100ms)"
+    say "TARGET 1000 connections $path | ${RPS[$path 1000]} req/s = $(ratio "${RPS[$path 1000]}" "${RPS[$path 32]}") of 32 connections, p99 ${P99[$path 1000]} | nginx /plan/ p99 ${P99[nginx /plan/ 1000]:-?} ($(ratio "${RPS[nginx /plan/ 1000]:-0}" "${RPS[nginx /plan/ 32]:-0}") of its 32) | >= 95%, p99 < 100ms"
 done
 say "peak RSS (VmHWM) $(status_kb "$SERVER_PID" VmHWM) kB"
 

@@ -141,7 +141,8 @@ PEAK_RSS=$(rss_kb "$SERVER_PID" VmHWM)
 say ""
 if [ -n "${RPS[nginx static]:-}" ] && [ -n "${RPS[service static]:-}" ]; then
     ratio=$(awk -v s="${RPS[service static]}" -v n="${RPS[nginx static]}" 'BEGIN { if (n > 0) printf "%.0f", 100 * s / n }')
-    say "static file: service/nginx = ${ratio}%   (target >= 70%)"
+    say "static file: service/nginx = ${ratio}%   (target >= 90%)"
+    say "TARGET static file | ${RPS[service static]} req/s = ${ratio}% of nginx | nginx ${RPS[nginx static]} req/s | >= 90%"
 fi
 say "p99 page ${P99[service page /plan/]:-?}, redirect ${P99[service redirect /plan]:-?}   (target < 5ms each)"
 say "RSS idle ${IDLE_RSS:-?} kB (target < 10240 kB), peak after load (VmHWM) ${PEAK_RSS:-?} kB"

@@ -29,6 +29,9 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
+// Clients taken at most at each turn of the accept loop, besides the first.
+constexpr std::size_t ACCEPT_BATCH = 64;
+
 // Why a step of listening failed, in the words the caller prints.
 using Step = text::Result<void>;
 
@@ -91,6 +94,7 @@ struct Server::Impl {
             return "bind: " + ec.message();
         }
         acceptor.listen(asio::socket_base::max_listen_connections, ec);
+        if (!ec) acceptor.non_blocking(true, ec);  // for the batches of accepted()
         if (ec) {
             acceptor.close();
             return "listen: " + ec.message();
@@ -113,6 +117,23 @@ struct Server::Impl {
             retry.async_wait([this](error_code) { acceptNext(); });
             return;
         }
+        admit(std::move(sock));
+        // The clients that queued meanwhile are taken now, a batch at a time,
+        // rather than one per turn of the loop: a thousand clients that arrive
+        // at once would otherwise wait, the last of them, for every request of
+        // those before them. An error ends the batch; the accept below meets
+        // it again and deals with it.
+        for (std::size_t i = 0; i < ACCEPT_BATCH; ++i) {
+            tcp::socket next(asio::make_strand(*io));
+            acceptor.accept(next, ec);
+            if (ec) break;
+            admit(std::move(next));
+        }
+        acceptNext();
+    }
+
+    // Serves an accepted client, or refuses it when the cap is reached.
+    void admit(tcp::socket sock) {
         if (shared->openConnections.load() >= shared->options.maxConnections) {
             refuseConnection(std::move(sock), shared);
         } else {
@@ -120,7 +141,6 @@ struct Server::Impl {
             processOpenConnections.fetch_add(1);
             serveConnection(std::move(sock), shared);
         }
-        acceptNext();
     }
 
     // Frees the spare descriptor for one waiting client, answers it 503 and

@@ -1,8 +1,9 @@
 #pragma once
 // The HTTP/1.1 server: an asynchronous front on a few I/O threads (one per
 // core) that read requests and run each handler where its request was read; a
-// thread is added whenever all of them are stuck inside handlers. An idle
-// connection costs no thread, and handlers that block still run concurrently.
+// thread is added whenever handlers that stay blocked leave fewer than one per
+// core free. An idle connection costs no thread, and handlers that block still
+// run concurrently.
 //
 // A handler that throws abandons its request: the client gets 500 "500 Internal
 // Server Error" and the connection is closed, standard error gets one line with
