@@ -16,6 +16,7 @@
 #include "api/ical.hpp"
 #include "api/idempotency.hpp"
 #include "api/management.hpp"
+#include "api/read_your_writes.hpp"
 #include "api/role_route.hpp"
 #include "api/route.hpp"
 #include "api/week.hpp"
@@ -92,8 +93,11 @@ int main(int argc, char** argv) {
     const auto audit = api::parseAuditSetting(setting("TIMETABLE_AUDIT"));
     if (!audit) return refuseStart(audit.error());
     api::setAuditOn(*audit);
-    const auto databaseLimits = settings::readDatabaseLimits();
+    auto databaseLimits = settings::readDatabaseLimits();
     if (!databaseLimits) return refuseStart(databaseLimits.error());
+    const auto readYourWrites = settings::readYourWritesWindow();
+    if (!readYourWrites) return refuseStart(readYourWrites.error());
+    databaseLimits->causalOnlyWhenAsked = *readYourWrites != 0;
     const auto connections = settings::readConnectionSettings();
     if (!connections) return refuseStart(connections.error());
     http::ServerOptions serverOptions;
@@ -156,8 +160,9 @@ int main(int argc, char** argv) {
     api::PrintConsole("Server is listening");
     api::consoleLine(port);
 
-    const http::Handler serve = api::withAuditContext(api::withIdempotencyKeys(
+    http::Handler serve = api::withAuditContext(api::withIdempotencyKeys(
         settings::DB, [&mux](http::ResponseWriter& w, const http::Request& r) { mux.serve(w, r); }));
+    if (*readYourWrites != 0) serve = api::withReadYourWrites(*readYourWrites, std::move(serve));
     // The gate stands in front of the multiplexer (its refusals come before any
     // redirect), so it asks the table which row the multiplexer will choose.
     const api::RowAccess rowAccess = [&mux](const http::Request& r) {

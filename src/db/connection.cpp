@@ -186,6 +186,8 @@ Outcome<std::unique_ptr<Connection>> Connection::connect(const Dsn& dsn, const L
         return errorOf(m);
     }
     if (mysql_ping(m) != 0) return errorOf(m);
+    // Reads of this connection wait for the cluster only where a statement asks.
+    if (limits.causalOnlyWhenAsked && mysql_query(m, "SET SESSION wsrep_sync_wait = 0") != 0) return errorOf(m);
     c->lastUsed = std::chrono::steady_clock::now();
     return c;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "db/causal_reads.hpp"
 #include "db/pool.hpp"
 
 namespace db {
@@ -61,6 +62,8 @@ enum class Kind { read, write };
 // did not answer, and another try would double the wait.
 // The connection of the transaction this thread has open, and its pool.
 thread_local detail::Lease* pinnedLease = nullptr;
+
+constexpr std::string_view kCausalPrefix = "SET STATEMENT wsrep_sync_wait = 1 FOR ";
 thread_local const detail::Pool* pinnedPool = nullptr;
 
 template <class Attempt>
@@ -208,6 +211,12 @@ text::Result<void> Database::open(std::string_view dsnText, const Limits& limits
 Result<void> Database::select(std::string_view sql, std::span<const detail::Field> fields,
                               std::span<const detail::Param> params, std::string_view extraColumn,
                               detail::RowSink sink, void* context) {
+    // A read that must see the cluster's latest writes waits for them, this statement only.
+    std::string causal;
+    if (pool_ && pool_->limits().causalOnlyWhenAsked && (causalReadsAsked() || pinnedLease != nullptr)) {
+        causal.append(kCausalPrefix).append(sql);
+        sql = causal;
+    }
     return withConnection(pool_.get(), Kind::read, [&](detail::Connection& c, bool& handedRows) {
         std::size_t rows = 0;
         detail::Error e = c.select(sql, fields, params, extraColumn, sink, context, rows);

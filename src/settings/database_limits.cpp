@@ -20,4 +20,13 @@ text::Result<db::Limits> readDatabaseLimits() {
     return limits;
 }
 
+text::Result<unsigned> readYourWritesWindow() {
+    const auto seconds = wholeNumberSetting("TIMETABLE_READ_YOUR_WRITES", 0, kMaxReadYourWritesSeconds);
+    if (!seconds) {
+        return text::fail<unsigned>("TIMETABLE_READ_YOUR_WRITES must be a whole number of seconds from 1 to " +
+                                    std::to_string(kMaxReadYourWritesSeconds));
+    }
+    return static_cast<unsigned>(*seconds);
+}
+
 }  // namespace settings

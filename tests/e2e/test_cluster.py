@@ -140,6 +140,23 @@ def test_a_backup_is_dumped_from_a_synced_node(cluster, tmp_path):
     assert "CREATE TABLE `teacher`" in dump and "INSERT INTO `teacher`" in dump
 
 
+def test_a_writer_reads_its_own_write_on_every_instance(cluster):
+    """A write through nginx marks the client; its next read, on either instance and so
+    on any node, shows the write. A read from a client that wrote nothing waits for no
+    one and still answers."""
+    instances = [f"http://127.0.0.1:{p}" for p in cluster.env["CLUSTER_SERVICE_PORTS"].split()[:2]]
+    writer = requests.Session()
+    writer.headers["Authorization"] = "Bearer " + cluster.token()
+    for i in range(20):
+        name = f"ryw-{uuid.uuid4().hex[:8]}-{i}"
+        reply = writer.post(f"http://127.0.0.1:{cluster.http_port}/api/teacher/",
+                            data=json.dumps({"Name": name}).encode(), timeout=30)
+        assert reply.json() == SUCCESS and "timetable-wrote" in writer.cookies
+        seen = writer.get(f"{instances[i % 2]}/api/teacher/", timeout=30).json()
+        assert name in {t["Name"] for t in seen}, (i, instances[i % 2])
+    assert requests.get(f"{instances[1]}/api/teacher/", timeout=30).status_code == 200
+
+
 def tcp_login(port, user, password=""):
     """The MySQL error number of a TCP login (0: it worked)."""
     try:
@@ -285,7 +302,10 @@ class Load:
             start = time.monotonic()
             cut = False
             try:
-                reply = session.get(f"{self.base}/api/teacher/", timeout=90)
+                # As a client that has just written, each read waits for every committed
+                # write, so none may miss a row an earlier read saw.
+                wrote = {"Cookie": f"timetable-wrote={int(time.time())}"}
+                reply = session.get(f"{self.base}/api/teacher/", headers=wrote, timeout=90)
                 # nginx cannot retry a reply it has begun to pass on, so an instance killed while
                 # sending one leaves the body short: urllib3 2 raises, urllib3 1 hands it over.
                 cut = len(reply.content) != int(reply.headers.get("Content-Length", len(reply.content)))

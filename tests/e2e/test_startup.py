@@ -95,7 +95,8 @@ def test_a_failure_to_listen_exits_with_status_1_and_a_reason(port):
     assert err.strip() != ""
 
 
-@pytest.mark.parametrize("name,value", [("TIMETABLE_DB_TIMEOUT", "0"), ("TIMETABLE_DB_POOL_WAIT", "ten")])
+@pytest.mark.parametrize("name,value", [("TIMETABLE_DB_TIMEOUT", "0"), ("TIMETABLE_DB_POOL_WAIT", "ten"),
+                                        ("TIMETABLE_READ_YOUR_WRITES", "3601")])
 def test_a_bad_database_limit_stops_the_start(name, value):
     svc = Service(workdir=make_workdir(), env={name: value}, wait=False)
     assert svc.proc.wait(timeout=20) == 2
