@@ -3,7 +3,8 @@
 # nginx with 1, 2 and 3 service instances over the three-node Galera cluster (behind
 # HAProxy), beside one instance on the single private database. On one small machine
 # every part shares the same cores: the table shows the cost of replication and the
-# shape of scaling, not a speed-up. Prints figures; never fails a run.
+# shape of scaling, not a speed-up. One instance is also measured without nginx,
+# with and without read-your-writes. Prints figures; never fails a run.
 #
 #   bench/cluster/run.sh        (DURATION=10 seconds per measurement, CLIENTS=32)
 set -uo pipefail
@@ -84,21 +85,45 @@ cluster_up() {
 }
 # Every read first: the reads' id check counts the whole teacher table, which the
 # writes grow.
+# One instance also straight (it needs no nginx), and once more with every read
+# waiting for the cluster (no read-your-writes), to show what each part costs.
+first_instance="http://127.0.0.1:${p[14]}"
+restart_instance1() {  # value of CLUSTER_READ_YOUR_WRITES
+  local pid
+  pid=$(cat "$CLUSTER_DIR/instance1/pid")
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  CLUSTER_READ_YOUR_WRITES=$1 "$root/scripts/cluster" start-instance 1 >>"$work/up.log" 2>&1
+}
 ok=1
 for n in 1 2 3; do
   cluster_up "$n" || { ok=0; break; }
   measure "cluster$n" get "http://127.0.0.1:$CLUSTER_HTTP_PORT" ""
+  if [ "$n" = 1 ]; then
+    measure straight get "$first_instance" ""
+    restart_instance1 "" && measure waiting get "$first_instance" ""
+    restart_instance1 10
+  fi
 done
 if [ "$ok" = 1 ]; then
   token=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[0]["Token"])' "$CLUSTER_DIR/tokens.json")
   for n in 1 2 3; do
     cluster_up "$n" || break
     measure "cluster$n" post "http://127.0.0.1:$CLUSTER_HTTP_PORT" "$token"
+    [ "$n" = 1 ] && measure straight post "$first_instance" "$token"
   done
 fi
 
 echo "($CLIENTS connections, ${DURATION}s each, wrk on the same machine)"
 printf '%-36s %10s %9s %10s %9s\n' setup "GET req/s" "GET p99" "POST req/s" "POST p99"
 row "1 instance, private MariaDB" private
+row "1 instance, 3 Galera nodes" straight
+row "  the same, every read waiting" waiting
 for n in 1 2 3; do row "$n instance(s), nginx, 3 Galera nodes" "cluster$n"; done
-echo "(GET /api/teacher/1 and POST /api/teacher/; a POST over Galera waits for certification by every node)"
+echo "(GET /api/teacher/1 and POST /api/teacher/; a POST over Galera waits for certification by every node;"
+echo " the instances read with TIMETABLE_READ_YOUR_WRITES=10, the waiting row without it)"
+ratio() { awk -v a="${1:-0}" -v b="${2:-0}" 'BEGIN { if (a > 0 && b > 0) printf "%.0f%%", 100 * a / b; else print "-" }'; }
+read -r -a pg <<<"${result[private.get]:-0 -}"; read -r -a pp <<<"${result[private.post]:-0 -}"
+read -r -a sg <<<"${result[straight.get]:-0 -}"; read -r -a sp <<<"${result[straight.post]:-0 -}"
+echo "TARGET cluster reads, 1 instance | ${sg[0]} req/s = $(ratio "${sg[0]}" "${pg[0]}") of the private database | private ${pg[0]} req/s | >= 60%"
+echo "TARGET cluster writes, 1 instance | ${sp[0]} req/s = $(ratio "${sp[0]}" "${pp[0]}") of the private database | private ${pp[0]} req/s | >= 25%"
