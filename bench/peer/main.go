@@ -1,0 +1,248 @@
+// A plain Go standard-library service over the same database, used as the
+// yardstick of bench/api/load.sh: the teacher list, one teacher, a new teacher and
+// the /plan/ page, each doing the same work as the C++ service does for it.
+// It is never part of the service.
+//
+//	peer PORT DSN WORKDIR
+//
+// DSN is the service's TIMETABLE_DSN (go-sql-driver's own form); WORKDIR holds
+// html/ (the page templates) and receives log/ (the request logs).
+package main
+
+import (
+	"database/sql"
+	"encoding/json"
+	"fmt"
+	"html/template"
+	"log"
+	"net/http"
+	"os"
+	"path/filepath"
+	"regexp"
+	"strconv"
+	"strings"
+	"time"
+
+	_ "github.com/go-sql-driver/mysql"
+)
+
+// Teacher is a row of table `teacher`, with the member names of the service's replies.
+type Teacher struct {
+	ID          uint64
+	Name        string
+	IDClassroom uint64
+	Surname     string
+	Patronymic  string
+}
+
+type peer struct {
+	list, byID, largest, insert *sql.Stmt
+	apiLog, urlLog              *os.File
+	plan                        *template.Template
+}
+
+// Request logging: like the service, one line per request appended to a log file
+// (log/Requests_API.log for the API, log/Requests_URL.log for pages) and one line on
+// standard output. The files are opened once with O_APPEND; each line is one write.
+func (p *peer) logAPI(r *http.Request) {
+	now := time.Now()
+	fmt.Fprintf(os.Stdout, "[ %s ] %s request from %s to %s\n", now.Format("15:04"), r.Method, r.RemoteAddr, r.URL.Path)
+	fmt.Fprintf(p.apiLog, "[%s] %s request from %s to %s\n", now.Format("3:04PM"), r.Method, r.RemoteAddr, r.URL.Path)
+}
+
+func (p *peer) logPage(r *http.Request) {
+	now := time.Now().Format("15:04")
+	fmt.Fprintf(os.Stdout, "[ %s ] Request from %s to %s\n", now, r.RemoteAddr, r.URL.Path)
+	fmt.Fprintf(p.urlLog, "[%s] Request from %s to %s\n", now, r.RemoteAddr, r.URL.Path)
+}
+
+func writeJSON(w http.ResponseWriter, v interface{}) {
+	w.Header().Set("Content-Type", "application/json")
+	if err := json.NewEncoder(w).Encode(v); err != nil {
+		log.Printf("reply: %v", err)
+	}
+}
+
+func writeError(w http.ResponseWriter, text string) {
+	writeJSON(w, map[string]string{"Error": text})
+}
+
+// teacher serves /api/teacher/: GET of the bare prefix lists every row, GET of an
+// id answers that row, POST adds the body's teacher; other methods answer nothing.
+func (p *peer) teacher(w http.ResponseWriter, r *http.Request) {
+	p.logAPI(r)
+	rest := strings.TrimPrefix(r.URL.Path, "/api/teacher/")
+	switch {
+	case r.Method == http.MethodGet && rest == "":
+		p.listTeachers(w)
+	case r.Method == http.MethodGet:
+		p.oneTeacher(w, rest)
+	case r.Method == http.MethodPost:
+		p.addTeacher(w, r)
+	default:
+		w.WriteHeader(http.StatusOK)
+	}
+}
+
+func (p *peer) listTeachers(w http.ResponseWriter) {
+	rows, err := p.list.Query()
+	if err != nil {
+		writeError(w, "database error")
+		return
+	}
+	defer rows.Close()
+	teachers := []Teacher{}
+	for rows.Next() {
+		var t Teacher
+		if err := rows.Scan(&t.ID, &t.Name, &t.IDClassroom, &t.Surname, &t.Patronymic); err != nil {
+			writeError(w, "database error")
+			return
+		}
+		teachers = append(teachers, t)
+	}
+	if rows.Err() != nil {
+		writeError(w, "database error")
+		return
+	}
+	writeJSON(w, teachers)
+}
+
+// oneTeacher answers the row with the id, or the all-zero record when there is none;
+// an id that is no number, negative or beyond the largest id + 1 is refused.
+func (p *peer) oneTeacher(w http.ResponseWriter, text string) {
+	id, err := strconv.ParseInt(text, 10, 64)
+	if err != nil || id < 0 {
+		writeError(w, "strconv error")
+		return
+	}
+	var t Teacher
+	err = p.byID.QueryRow(id).Scan(&t.ID, &t.Name, &t.IDClassroom, &t.Surname, &t.Patronymic)
+	if err == sql.ErrNoRows && id != 0 {
+		var largest uint64
+		if err := p.largest.QueryRow().Scan(&largest); err != nil {
+			writeError(w, "database error")
+			return
+		}
+		if uint64(id)-1 > largest {
+			writeError(w, "strconv error")
+			return
+		}
+	} else if err != nil && err != sql.ErrNoRows {
+		writeError(w, "database error")
+		return
+	}
+	writeJSON(w, t)
+}
+
+func (p *peer) addTeacher(w http.ResponseWriter, r *http.Request) {
+	var t Teacher
+	if err := json.NewDecoder(r.Body).Decode(&t); err != nil {
+		writeError(w, "error add new teacher")
+		return
+	}
+	if _, err := p.insert.Exec(t.Name, t.IDClassroom, t.Surname, t.Patronymic); err != nil {
+		writeError(w, "error add new teacher")
+		return
+	}
+	writeJSON(w, map[string]string{"Result": "added new teacher"})
+}
+
+// planPage renders html/index.html with html/nav.html and html/head.html, as the
+// service does for /plan/.
+func (p *peer) planPage(w http.ResponseWriter, r *http.Request) {
+	if r.URL.Path != "/plan/" {
+		http.NotFound(w, r)
+		return
+	}
+	p.logPage(r)
+	w.Header().Set("Content-Type", "text/html; charset=utf-8")
+	if err := p.plan.Execute(w, nil); err != nil {
+		log.Printf("plan: %v", err)
+	}
+}
+
+// The page files are Mustache templates ({{> name}} includes html/name.html), which
+// html/template does not read. They are turned into the equivalent Go templates:
+// {{> name}} becomes {{template "name" .}}. The service's renderer keeps the line end
+// after a partial tag alone on its line, and so does this; the output is the
+// service's byte for byte. The files hold no other tags.
+var partialTag = regexp.MustCompile(`\{\{>\s*(\w+)\s*\}\}`)
+
+func goTemplateText(mustache string) string {
+	return partialTag.ReplaceAllString(mustache, `{{template "$1" .}}`)
+}
+
+func loadPage(dir string, files ...string) (*template.Template, error) {
+	var page *template.Template
+	for _, file := range files {
+		body, err := os.ReadFile(filepath.Join(dir, file))
+		if err != nil {
+			return nil, err
+		}
+		name := strings.TrimSuffix(filepath.Base(file), filepath.Ext(file))
+		if page == nil {
+			page = template.New(name)
+		} else {
+			page = page.New(name)
+		}
+		if _, err := page.Parse(goTemplateText(string(body))); err != nil {
+			return nil, fmt.Errorf("%s: %w", file, err)
+		}
+	}
+	return page.Lookup(strings.TrimSuffix(filepath.Base(files[0]), filepath.Ext(files[0]))), nil
+}
+
+func openLog(dir, name string) (*os.File, error) {
+	if err := os.MkdirAll(filepath.Join(dir, "log"), 0o755); err != nil {
+		return nil, err
+	}
+	return os.OpenFile(filepath.Join(dir, "log", name), os.O_WRONLY|os.O_APPEND|os.O_CREATE, 0o644)
+}
+
+func main() {
+	if len(os.Args) != 4 {
+		fmt.Fprintln(os.Stderr, "usage: peer PORT DSN WORKDIR")
+		os.Exit(2)
+	}
+	port, dsn, dir := os.Args[1], os.Args[2], os.Args[3]
+
+	db, err := sql.Open("mysql", dsn)
+	if err != nil {
+		log.Fatal(err)
+	}
+	db.SetMaxOpenConns(64)
+	db.SetMaxIdleConns(64)
+	if err := db.Ping(); err != nil {
+		log.Fatal(err)
+	}
+
+	// The statements are prepared once, as the service prepares its own: a query
+	// with arguments through db.Query would prepare and close one per request.
+	p := &peer{}
+	prepare := func(query string) *sql.Stmt {
+		stmt, err := db.Prepare(query)
+		if err != nil {
+			log.Fatalf("%s: %v", query, err)
+		}
+		return stmt
+	}
+	p.list = prepare("SELECT `id`, `name`, `id_classroom`, `surname`, `patronymic` FROM `teacher`")
+	p.byID = prepare("SELECT `id`, `name`, `id_classroom`, `surname`, `patronymic` FROM `teacher` WHERE `id` = ?")
+	p.largest = prepare("SELECT COALESCE(MAX(`id`), 0) FROM `teacher`")
+	p.insert = prepare("INSERT INTO `teacher` (`name`, `id_classroom`, `surname`, `patronymic`) VALUES (?, ?, ?, ?)")
+
+	if p.plan, err = loadPage(dir, "html/index.html", "html/nav.html", "html/head.html"); err != nil {
+		log.Fatal(err)
+	}
+	if p.apiLog, err = openLog(dir, "Requests_API.log"); err != nil {
+		log.Fatal(err)
+	}
+	if p.urlLog, err = openLog(dir, "Requests_URL.log"); err != nil {
+		log.Fatal(err)
+	}
+
+	mux := http.NewServeMux()
+	mux.HandleFunc("/api/teacher/", p.teacher)
+	mux.HandleFunc("/plan/", p.planPage)
+	log.Fatal(http.ListenAndServe("127.0.0.1:"+port, mux))
+}
