@@ -15,6 +15,7 @@ import (
 	"fmt"
 	"html/template"
 	"log"
+	"math/rand"
 	"net/http"
 	"os"
 	"path/filepath"
@@ -36,9 +37,11 @@ type Teacher struct {
 }
 
 type peer struct {
-	list, byID, largest, insert *sql.Stmt
-	apiLog, urlLog              *os.File
-	plan                        *template.Template
+	db                                 *sql.DB
+	list, byID, largest, insert, audit *sql.Stmt
+	audited                            bool
+	apiLog, urlLog                     *os.File
+	plan                               *template.Template
 }
 
 // Request logging: like the service, one line per request appended to a log file
@@ -140,11 +143,48 @@ func (p *peer) addTeacher(w http.ResponseWriter, r *http.Request) {
 		writeError(w, "error add new teacher")
 		return
 	}
-	if _, err := p.insert.Exec(t.Name, t.IDClassroom, t.Surname, t.Patronymic); err != nil {
+	if err := p.createTeacher(r, &t); err != nil {
 		writeError(w, "error add new teacher")
 		return
 	}
 	writeJSON(w, map[string]string{"Result": "added new teacher"})
+}
+
+// createTeacher inserts the row and, with the audit trail on (unless
+// TIMETABLE_AUDIT=off, as in the service), its audit record in the same transaction:
+// the new row's JSON, the request's X-Request-Id or a drawn one, no author (no token).
+func (p *peer) createTeacher(r *http.Request, t *Teacher) error {
+	if !p.audited {
+		_, err := p.insert.Exec(t.Name, t.IDClassroom, t.Surname, t.Patronymic)
+		return err
+	}
+	tx, err := p.db.Begin()
+	if err != nil {
+		return err
+	}
+	defer tx.Rollback()
+	res, err := tx.Stmt(p.insert).Exec(t.Name, t.IDClassroom, t.Surname, t.Patronymic)
+	if err != nil {
+		return err
+	}
+	id, err := res.LastInsertId()
+	if err != nil {
+		return err
+	}
+	t.ID = uint64(id)
+	after, err := json.Marshal(t)
+	if err != nil {
+		return err
+	}
+	request := r.Header.Get("X-Request-Id")
+	if request == "" || len(request) > 64 {
+		request = fmt.Sprintf("%016x", rand.Uint64())
+	}
+	created := time.Now().UTC().Format("2006-01-02T15:04:05Z")
+	if _, err := tx.Stmt(p.audit).Exec(created, "", "teacher", id, "", string(after), request, 0); err != nil {
+		return err
+	}
+	return tx.Commit()
 }
 
 // planPage renders html/index.html with html/nav.html and html/head.html, as the
@@ -218,7 +258,7 @@ func main() {
 
 	// The statements are prepared once, as the service prepares its own: a query
 	// with arguments through db.Query would prepare and close one per request.
-	p := &peer{}
+	p := &peer{db: db, audited: os.Getenv("TIMETABLE_AUDIT") != "off"}
 	prepare := func(query string) *sql.Stmt {
 		stmt, err := db.Prepare(query)
 		if err != nil {
@@ -230,6 +270,7 @@ func main() {
 	p.byID = prepare("SELECT `id`, `name`, `id_classroom`, `surname`, `patronymic` FROM `teacher` WHERE `id` = ?")
 	p.largest = prepare("SELECT COALESCE(MAX(`id`), 0) FROM `teacher`")
 	p.insert = prepare("INSERT INTO `teacher` (`name`, `id_classroom`, `surname`, `patronymic`) VALUES (?, ?, ?, ?)")
+	p.audit = prepare("INSERT INTO `auditrecord` (`created`, `author`, `tablename`, `id_row`, `before`, `after`, `request`, `id_undone`) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
 
 	if p.plan, err = loadPage(dir, "html/index.html", "html/nav.html", "html/head.html"); err != nil {
 		log.Fatal(err)
