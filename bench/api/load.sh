@@ -102,16 +102,13 @@ measure() {  # name path yardstick-mode [wrk args...] (against $base)
   RPS[$name]=${rps:-?}
 }
 declare -A RATIO RPS
-measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
-measure "GET /api/teacher/100" /api/teacher/100 raw-point
-measure "GET /api/classroom/computer" /api/classroom/computer raw-point
-measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
-measure "GET /plan/" /plan/ -
 
-# The Go peer on the same database. Its reads run before any POST, so that both
-# lists hold the same 200 teachers; each POST then follows a burst of inserts (the
-# service's the raw-insert yardstick's, the peer's the service's), and an INSERT at
-# the end of the auto-increment key costs the same whatever rows precede it.
+# The Go peer on the same database, started beside the service. Each of its
+# measurements runs right after the service's of the same endpoint, so that a drift
+# of the shared machine's load touches both alike. Its reads run before any POST, so
+# that both lists hold the same 200 teachers; each POST follows a burst of inserts
+# (the service's the raw-insert yardstick's, the peer's the service's), and an INSERT
+# at the end of the auto-increment key costs the same whatever rows precede it.
 peer_base=
 if peer_bin=$("$root/bench/peer/build.sh" "$work/peer-build"); then
   mkdir -p "$work/peer"
@@ -131,20 +128,25 @@ if peer_bin=$("$root/bench/peer/build.sh" "$work/peer-build"); then
 else
   echo "no Go peer: $peer_bin"
 fi
-if [ -n "$peer_base" ]; then
+measure_peer() {  # the same arguments as measure, against the Go peer
+  [ -n "$peer_base" ] || return 0
+  local service=$base name=$1
+  shift
   base=$peer_base
-  measure "peer GET /api/teacher/ (list)" /api/teacher/ raw-list
-  measure "peer GET /plan/" /plan/ -
-  base="http://127.0.0.1:$port"
-fi
+  measure "peer $name" "$@"
+  base=$service
+}
 
+measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
+measure_peer "GET /api/teacher/ (list)" /api/teacher/ raw-list
+measure "GET /api/teacher/100" /api/teacher/100 raw-point
+measure "GET /api/classroom/computer" /api/classroom/computer raw-point
+measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
+measure "GET /plan/" /plan/ -
+measure_peer "GET /plan/" /plan/ -
 yardstick raw-insert >/dev/null
 measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
-if [ -n "$peer_base" ]; then
-  base=$peer_base
-  measure "peer POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
-  base="http://127.0.0.1:$port"
-fi
+measure_peer "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
 echo "(raw-insert: ${raw[raw-insert]} inserts/s)"
 
 # The service against the Go peer: the service's rate over the peer's.
