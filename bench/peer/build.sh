@@ -9,7 +9,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-}
 [ -n "$out" ] || { echo "usage: bench/peer/build.sh OUTDIR"; exit 2; }
-mkdir -p "$out" || { echo "peer: cannot create $out"; exit 1; }
+mkdir -p "$out" 2>/dev/null || { echo "peer: cannot create $out"; exit 1; }
 out=$(cd "$out" && pwd)
 
 GOPATH_DIR=/usr/share/gocode
