@@ -40,23 +40,33 @@ type peer struct {
 	db                                 *sql.DB
 	list, byID, largest, insert, audit *sql.Stmt
 	audited                            bool
-	apiLog, urlLog                     *os.File
-	plan                               *template.Template
+	dir                                string
 }
 
-// Request logging: like the service, one line per request appended to a log file
-// (log/Requests_API.log for the API, log/Requests_URL.log for pages) and one line on
-// standard output. The files are opened once with O_APPEND; each line is one write.
+// Request logging, under the same rules as the service's: one line per request on
+// standard output and one appended to a log file (log/Requests_API.log for the API,
+// log/Requests_URL.log for pages), which is opened for appending without being
+// created, written in one write and closed again, so that a removed log file is not
+// made again.
 func (p *peer) logAPI(r *http.Request) {
 	now := time.Now()
 	fmt.Fprintf(os.Stdout, "[ %s ] %s request from %s to %s\n", now.Format("15:04"), r.Method, r.RemoteAddr, r.URL.Path)
-	fmt.Fprintf(p.apiLog, "[%s] %s request from %s to %s\n", now.Format("3:04PM"), r.Method, r.RemoteAddr, r.URL.Path)
+	p.appendLine("Requests_API.log", fmt.Sprintf("[%s] %s request from %s to %s\n", now.Format("3:04PM"), r.Method, r.RemoteAddr, r.URL.Path))
 }
 
 func (p *peer) logPage(r *http.Request) {
 	now := time.Now().Format("15:04")
 	fmt.Fprintf(os.Stdout, "[ %s ] Request from %s to %s\n", now, r.RemoteAddr, r.URL.Path)
-	fmt.Fprintf(p.urlLog, "[%s] Request from %s to %s\n", now, r.RemoteAddr, r.URL.Path)
+	p.appendLine("Requests_URL.log", fmt.Sprintf("[%s] Request from %s to %s\n", now, r.RemoteAddr, r.URL.Path))
+}
+
+func (p *peer) appendLine(name, line string) {
+	f, err := os.OpenFile(filepath.Join(p.dir, "log", name), os.O_WRONLY|os.O_APPEND, 0o644)
+	if err != nil {
+		return
+	}
+	f.WriteString(line)
+	f.Close()
 }
 
 func writeJSON(w http.ResponseWriter, v interface{}) {
@@ -188,18 +198,27 @@ func (p *peer) createTeacher(r *http.Request, t *Teacher) error {
 }
 
 // planPage renders html/index.html with html/nav.html and html/head.html, as the
-// service does for /plan/.
+// service does for /plan/. Like the service's pages, it keeps nothing between
+// requests: a changed template file shows on the next request, so the page set is
+// read and parsed on every request, the plain way to keep that rule.
 func (p *peer) planPage(w http.ResponseWriter, r *http.Request) {
 	if r.URL.Path != "/plan/" {
 		http.NotFound(w, r)
 		return
 	}
 	p.logPage(r)
+	page, err := loadPage(p.dir, planFiles...)
+	if err != nil {
+		log.Printf("plan: %v", err)
+		return
+	}
 	w.Header().Set("Content-Type", "text/html; charset=utf-8")
-	if err := p.plan.Execute(w, nil); err != nil {
+	if err := page.Execute(w, nil); err != nil {
 		log.Printf("plan: %v", err)
 	}
 }
+
+var planFiles = []string{"html/index.html", "html/nav.html", "html/head.html"}
 
 // The page files are Mustache templates ({{> name}} includes html/name.html), which
 // html/template does not read. They are turned into the equivalent Go templates:
@@ -232,11 +251,19 @@ func loadPage(dir string, files ...string) (*template.Template, error) {
 	return page.Lookup(strings.TrimSuffix(filepath.Base(files[0]), filepath.Ext(files[0]))), nil
 }
 
-func openLog(dir, name string) (*os.File, error) {
+// createLogs makes log/ and its two files empty, as the service does at start-up.
+func createLogs(dir string) error {
 	if err := os.MkdirAll(filepath.Join(dir, "log"), 0o755); err != nil {
-		return nil, err
+		return err
 	}
-	return os.OpenFile(filepath.Join(dir, "log", name), os.O_WRONLY|os.O_APPEND|os.O_CREATE, 0o644)
+	for _, name := range []string{"Requests_API.log", "Requests_URL.log"} {
+		f, err := os.OpenFile(filepath.Join(dir, "log", name), os.O_RDWR|os.O_CREATE|os.O_TRUNC, 0o666)
+		if err != nil {
+			return err
+		}
+		f.Close()
+	}
+	return nil
 }
 
 func main() {
@@ -272,13 +299,11 @@ func main() {
 	p.insert = prepare("INSERT INTO `teacher` (`name`, `id_classroom`, `surname`, `patronymic`) VALUES (?, ?, ?, ?)")
 	p.audit = prepare("INSERT INTO `auditrecord` (`created`, `author`, `tablename`, `id_row`, `before`, `after`, `request`, `id_undone`) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
 
-	if p.plan, err = loadPage(dir, "html/index.html", "html/nav.html", "html/head.html"); err != nil {
+	p.dir = dir
+	if _, err = loadPage(dir, planFiles...); err != nil {
 		log.Fatal(err)
 	}
-	if p.apiLog, err = openLog(dir, "Requests_API.log"); err != nil {
-		log.Fatal(err)
-	}
-	if p.urlLog, err = openLog(dir, "Requests_URL.log"); err != nil {
+	if err = createLogs(dir); err != nil {
 		log.Fatal(err)
 	}
 
