@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # API load benchmark: a private MariaDB seeded with 200 teachers, the Release server
-# on it, and wrk (2 threads, 32 connections) against five endpoints. Alongside, the
-# database's own throughput for the same reads at the same concurrency, since a
-# database-backed endpoint cannot beat it. Prints figures; never fails a run.
+# on it, and wrk (2 threads, 32 connections) against five endpoints and /plan/.
+# Alongside, the database's own throughput for the same reads at the same concurrency,
+# since a database-backed endpoint cannot beat it, and a plain Go standard-library
+# service on the same database (bench/peer/, built with Debian's Go on first use)
+# against the list, POST and /plan/. Prints figures; never fails a run.
 # Lines that begin with "TARGET" hold a target's figure and its anchor (bench/targets.sh
 # gathers them).
 #
@@ -17,8 +19,10 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 
 work=$(mktemp -d /tmp/tt-bench-api.XXXXXX)
 server_pid=
+peer_pid=
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; fi
+  if [ -n "$peer_pid" ]; then kill "$peer_pid" 2>/dev/null; wait "$peer_pid" 2>/dev/null; fi
   "$root/scripts/db" stop "$work/db" >/dev/null 2>&1
   rm -rf "$work"
 }
@@ -65,7 +69,10 @@ if [ ! -x "$SERVER" ]; then
 fi
 
 echo "== server $SERVER"
-mkdir -p "$work/run/log" "$work/run/output" "$work/run/input" "$work/run/html" "$work/run/static"
+mkdir -p "$work/run/log" "$work/run/output" "$work/run/input"
+# The repository's pages, so that /plan/ renders the real page.
+ln -s "$root/html" "$work/run/html"
+ln -s "$root/static" "$work/run/static"
 port=$(free_port)
 (cd "$work/run" && TIMETABLE_DSN=$dsn exec "$SERVER" "$port" >/dev/null 2>"$work/server.err") &
 server_pid=$!
@@ -79,7 +86,7 @@ fi
 
 base="http://127.0.0.1:$port"
 printf '%-34s %10s %10s %8s  %s\n' endpoint "req/s" "p99" ratio "yardstick"
-measure() {  # name path yardstick-mode [wrk args...]
+measure() {  # name path yardstick-mode [wrk args...] (against $base)
   local name=$1 path=$2 yard=$3; shift 3
   local out rps p99 ratio
   out=$(wrk -t2 -c"$CLIENTS" -d"${DURATION}s" --latency "$@" "$base$path" 2>&1)
@@ -95,15 +102,80 @@ measure() {  # name path yardstick-mode [wrk args...]
   RPS[$name]=${rps:-?}
 }
 declare -A RATIO RPS
+
+# The Go peer on the same database, started beside the service. Each of its
+# measurements runs right after the service's of the same endpoint, so that a drift
+# of the shared machine's load touches both alike. Its reads run before any POST, so
+# that both lists hold the same 200 teachers; each POST follows a burst of inserts
+# (the service's the raw-insert yardstick's, the peer's the service's), and an INSERT
+# at the end of the auto-increment key costs the same whatever rows precede it.
+peer_base=
+if peer_bin=$("$root/bench/peer/build.sh" "$work/peer-build"); then
+  mkdir -p "$work/peer"
+  ln -s "$root/html" "$work/peer/html"
+  peer_port=$(free_port)
+  "$peer_bin" "$peer_port" "$dsn" "$work/peer" >/dev/null 2>"$work/peer.err" &
+  peer_pid=$!
+  for _ in $(seq 1 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$peer_port/api/teacher/1" && break
+    sleep 0.1
+  done
+  if kill -0 "$peer_pid" 2>/dev/null; then
+    peer_base="http://127.0.0.1:$peer_port"
+  else
+    echo "the Go peer did not start: $(head -n 1 "$work/peer.err")"
+  fi
+else
+  echo "no Go peer: $peer_bin"
+fi
+measure_peer() {  # the same arguments as measure, against the Go peer
+  [ -n "$peer_base" ] || return 0
+  local service=$base name=$1
+  shift
+  base=$peer_base
+  measure "peer $name" "$@"
+  base=$service
+}
+
 measure "GET /api/teacher/ (list)" /api/teacher/ raw-list
+measure_peer "GET /api/teacher/ (list)" /api/teacher/ raw-list
 measure "GET /api/teacher/100" /api/teacher/100 raw-point
 measure "GET /api/classroom/computer" /api/classroom/computer raw-point
 measure "GET /api/groupschedule/day/monday" /api/groupschedule/day/monday raw-point
+measure "GET /plan/" /plan/ -
+measure_peer "GET /plan/" /plan/ -
 yardstick raw-insert >/dev/null
 measure "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
+measure_peer "POST /api/teacher/" /api/teacher/ raw-insert -s "$root/bench/api/post_teacher.lua"
 echo "(raw-insert: ${raw[raw-insert]} inserts/s)"
+
+# The service against the Go peer: the service's rate over the peer's.
+declare -A VS
+if [ -n "$peer_base" ]; then
+  echo "== service against the Go peer (bench/peer/, $CLIENTS clients)"
+  printf '%-28s %10s %10s %8s\n' endpoint "service" "Go peer" ratio
+  for name in "GET /api/teacher/ (list)" "POST /api/teacher/" "GET /plan/"; do
+    VS[$name]=$(awk -v a="${RPS[$name]}" -v b="${RPS[peer $name]}" 'BEGIN {
+      if (a + 0 > 0 && b + 0 > 0) printf "%.2fx", a / b; else print "-" }')
+    printf '%-28s %10s %10s %8s\n' "$name" "${RPS[$name]}" "${RPS[peer $name]}" "${VS[$name]}"
+  done
+fi
+peer_line() {  # name label target: the TARGET line of an endpoint against the Go peer
+  local name=$1 label=$2 target=$3
+  if [ -n "$peer_base" ]; then
+    echo "TARGET $label vs the Go peer | ${RPS[$name]} req/s = ${VS[$name]} the Go peer | Go peer ${RPS[peer $name]} req/s ($CLIENTS clients) | $target"
+  else
+    echo "TARGET $label vs the Go peer | ${RPS[$name]} req/s | (no Go peer in this run) | $target"
+  fi
+}
 
 echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
 echo "TARGET GET /api/teacher/ID | ${RPS[GET /api/teacher/100]} req/s = ${RATIO[GET /api/teacher/100]} of the raw point SELECT | raw-point ${raw[raw-point]} queries/s ($CLIENTS clients) | >= 80%"
-echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${RATIO[POST /api/teacher/]} of the raw INSERT | raw-insert ${raw[raw-insert]} inserts/s | (the Go peer is not in bench/)"
+peer_line "GET /api/teacher/ (list)" "GET /api/teacher/" ">= 2x"
+if [ -n "$peer_base" ]; then
+  echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${VS[POST /api/teacher/]} the Go peer, ${RATIO[POST /api/teacher/]} of the raw INSERT | Go peer ${RPS[peer POST /api/teacher/]} req/s, raw-insert ${raw[raw-insert]} inserts/s | >= 2x"
+else
+  echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${RATIO[POST /api/teacher/]} of the raw INSERT | raw-insert ${raw[raw-insert]} inserts/s (no Go peer in this run) | >= 2x"
+fi
+peer_line "GET /plan/" "GET /plan/" ">= 3x"
 echo "TARGET peak RSS under the API load | $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status") | (none) | < 40960 kB"
