@@ -17,6 +17,7 @@
 
 #include "api/management.hpp"
 #include "api/token.hpp"
+#include "files/file_handle.hpp"
 #include "files/whole_file.hpp"
 #include "color/color.hpp"
 #include "http/error_reply.hpp"
@@ -196,14 +197,24 @@ void downloadModels(http::ResponseWriter& w, const http::Request& r) {
 
 http::Handler handleFileServer(std::string prefix, std::string dir) {
     return [prefix = std::move(prefix), dir = std::move(dir)](http::ResponseWriter& w, const http::Request& r) {
-        http::Request inner = r;
-        if (inner.path.compare(0, prefix.size(), prefix) == 0) inner.path.erase(0, prefix.size());
+        std::string_view path = r.path;
+        if (path.starts_with(prefix)) path.remove_prefix(prefix.size());
         // Rooted and cleaned, so that no request reaches outside the directory.
-        std::string name = dir + http::cleanPath("/" + inner.path);
+        std::string name = dir + http::cleanPath("/" + std::string(path));
         if (name.size() > dir.size() + 1 && name.back() == '/') name.pop_back();
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return notFoundRedirect(w, r);
-        if (fd >= 0) ::close(fd);
+        const files::FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return notFoundRedirect(w, r);
+        // A plain file asked for by its own name is served from the descriptor just
+        // opened; anything else (a directory, a trailing slash, index.html) takes the
+        // file server's redirects.
+        const bool indexName = path == "index.html" || path.ends_with("/index.html");
+        struct stat info;
+        if (file.get() >= 0 && !path.ends_with('/') && !indexName && ::fstat(file.get(), &info) == 0 &&
+            S_ISREG(info.st_mode)) {
+            return http::serveContent(w, r, name, info.st_mtim.tv_sec, info.st_size, file.get());
+        }
+        http::Request inner = r;
+        inner.path = std::string(path);
         http::serveTree(w, inner, dir);
     };
 }
