@@ -2,8 +2,9 @@
 # Every load target of the service beside its anchor, in one run on this machine:
 # the static file against nginx (bench/http/static.sh), the API against the
 # database's own rates (bench/api/load.sh), 32 against 1,000 connections and
-# 10,000 idle ones against nginx serving the same page (bench/http/connections.sh).
-# The three run one after another on one Release build; each one's whole output is
+# 10,000 idle ones against nginx serving the same page (bench/http/connections.sh),
+# and one instance over the three-node cluster against the private database
+# (bench/cluster/run.sh). They run one after another on one Release build; each one's whole output is
 # kept, and the lines that begin with "TARGET" are gathered into one table at the
 # end. Prints figures; never fails.
 #
@@ -32,9 +33,10 @@ run() {  # name script [env...]
 run static bench/http/static.sh BENCH_BUILD="$BUILD" BENCH_DURATION="${DURATION}s"
 run api bench/api/load.sh TIMETABLE_SERVER="$BUILD/timetable-server" DURATION="$DURATION"
 run connections bench/http/connections.sh BENCH_SERVER="$BUILD/timetable-server" DURATION="$DURATION"
+run cluster bench/cluster/run.sh TIMETABLE_SERVER="$BUILD/timetable-server" DURATION="$DURATION"
 
 echo ""
 echo "== targets (figure | anchor | target), outputs in $OUT"
-cat "$OUT"/static.txt "$OUT"/api.txt "$OUT"/connections.txt | sed -n 's/^TARGET //p' |
+cat "$OUT"/static.txt "$OUT"/api.txt "$OUT"/connections.txt "$OUT"/cluster.txt | sed -n 's/^TARGET //p' |
     awk -F' [|] ' '{ printf "%-36s %-62s %-52s %s\n", $1, $2, $3, $4 }'
 exit 0
