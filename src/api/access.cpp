@@ -6,13 +6,10 @@
 #include "api/request_words.hpp"
 
 namespace api {
-namespace {
 
-bool writes(const http::Request& r) {
+bool isWrite(const http::Request& r) {
     return verbOf(r.method) == Verb::post || verbOf(r.method) == Verb::update || r.method == "PUT";
 }
-
-}  // namespace
 
 text::Result<AccessRule> parseAccessRule(std::string_view value) {
     if (value.empty() || value == "off") return AccessRule::off;
@@ -28,14 +25,14 @@ bool needsToken(AccessRule rule, const http::Request& r) {
     if (rule == AccessRule::all && r.path.starts_with("/view/")) return true;
     if (!r.path.starts_with("/api/")) return false;
     if (rule == AccessRule::all) return r.path != "/api/";
-    return writes(r);
+    return isWrite(r);
 }
 
 Role neededRole(AccessRule rule, const http::Request& r, Access row) {
     if (rule == AccessRule::off) return Role::none;
     if (!r.path.starts_with("/api/")) return needsToken(rule, r) ? Role::viewer : Role::none;  // the views
     if (row == Access::ADMIN) return Role::admin;
-    if (writes(r)) return Role::editor;
+    if (isWrite(r)) return Role::editor;
     return needsToken(rule, r) ? Role::viewer : Role::none;
 }
 

@@ -27,6 +27,9 @@ enum class AccessRule { off, writes, all };
 // The rule named by the setting's value ("" means off); an error text for any other value.
 text::Result<AccessRule> parseAccessRule(std::string_view value);
 
+// Whether `r` is a write: POST, PATCH, UPDATE or PUT.
+bool isWrite(const http::Request& r);
+
 // Whether `rule` asks `r` for a token at all (whatever the route's row says).
 bool needsToken(AccessRule rule, const http::Request& r);
 

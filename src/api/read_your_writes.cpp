@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "api/access.hpp"
 #include "db/causal_reads.hpp"
 
 namespace api {
@@ -14,10 +15,6 @@ namespace {
 constexpr std::string_view COOKIE = "timetable-wrote";
 // Past this many remembered writers, the ones whose window has closed are forgotten.
 constexpr std::size_t PRUNE_ABOVE = 1024;
-
-bool isWrite(std::string_view method) {
-    return method == "POST" || method == "PATCH" || method == "UPDATE" || method == "PUT";
-}
 
 std::size_t keyOf(std::string_view authorization) { return std::hash<std::string_view>{}(authorization); }
 
@@ -60,7 +57,7 @@ http::Handler withReadYourWrites(unsigned windowSeconds, http::Handler next) {
                http::ResponseWriter& w, const http::Request& r) {
         const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
         const std::string_view authorization = r.header("Authorization");
-        if (isWrite(r.method)) {
+        if (isWrite(r)) {
             // Marked before the write runs: a reply lost on the way may still have written.
             if (!authorization.empty()) writers->wrote(authorization, RecentWriters::Clock::now());
             w.addHeader("Set-Cookie", std::string(COOKIE) + "=" + std::to_string(now) + attributes);
