@@ -383,7 +383,8 @@ export function versionTests(stack) {
         let reply = await replied;
         assert.equal(reply.status(), 409);
         assert.deepEqual(JSON.parse(reply.request().postData()), { TermStart: '2026-09-07', Force: false, Holidays: ['2026-11-04'] });
-        assert.match(await page.textContent('#publish-problem'), /Версия устарела/);
+        // The dialog writes the refusal after reading the reply's body: wait for it.
+        await page.locator('#publish-problem', { hasText: 'Версия устарела' }).waitFor();
         replied = page.waitForResponse((r) => r.url().endsWith('/publish'));
         await page.click('#publish-force');
         reply = await replied;
