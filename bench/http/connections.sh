@@ -16,6 +16,7 @@
 set -u
 
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
+. "$REPO/bench/http/nginx_conf.sh"
 BUILD=$(realpath -m "${BENCH_BUILD:-$REPO/build-release}")
 DURATION=${DURATION:-10}
 IDLE=${IDLE:-10000}
@@ -119,24 +120,7 @@ if [ -x /usr/sbin/nginx ]; then
     curl -s "$BASE/plan/" >"$TMP/nginx/root/plan/index.html"
     chmod 644 "$TMP/nginx/root/plan/index.html"
     NPORT=$(free_port)
-    cat >"$TMP/nginx/nginx.conf" <<CONF
-daemon off;
-worker_processes auto;
-worker_rlimit_nofile 8192;
-pid $TMP/nginx/nginx.pid;
-error_log $TMP/nginx/error.log;
-events { worker_connections 4096; }
-http {
-    access_log off;
-    sendfile off;
-    client_body_temp_path $TMP/nginx/body;
-    proxy_temp_path $TMP/nginx/proxy;
-    fastcgi_temp_path $TMP/nginx/fastcgi;
-    uwsgi_temp_path $TMP/nginx/uwsgi;
-    scgi_temp_path $TMP/nginx/scgi;
-    server { listen 127.0.0.1:$NPORT; root $TMP/nginx/root; }
-}
-CONF
+    nginx_conf "$TMP/nginx" "$NPORT" "$TMP/nginx/root"
     /usr/sbin/nginx -c "$TMP/nginx/nginx.conf" -p "$TMP/nginx" 2>"$TMP/nginx/start.err" &
     NGINX_PID=$!
     for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$NPORT/plan/" && break; sleep 0.1; done

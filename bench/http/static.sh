@@ -7,6 +7,7 @@
 set -u
 
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
+. "$REPO/bench/http/nginx_conf.sh"
 BUILD=$(realpath -m "${BENCH_BUILD:-$REPO/build-release}")
 DURATION=${BENCH_DURATION:-10s}
 TMP=$(mktemp -d /tmp/http-bench-XXXXXX)
@@ -82,28 +83,7 @@ fi
 # --- nginx, the yardstick ---------------------------------------------------
 NPORT=$(free_port)
 mkdir -p "$TMP/nginx"
-cat >"$TMP/nginx/nginx.conf" <<CONF
-daemon off;
-worker_processes auto;
-pid $TMP/nginx/nginx.pid;
-error_log $TMP/nginx/error.log;
-events { worker_connections 1024; }
-http {
-    access_log off;
-    # Faster than sendfile for a small file on loopback on this machine.
-    sendfile off;
-    types { text/css css; }
-    client_body_temp_path $TMP/nginx/body;
-    proxy_temp_path $TMP/nginx/proxy;
-    fastcgi_temp_path $TMP/nginx/fastcgi;
-    uwsgi_temp_path $TMP/nginx/uwsgi;
-    scgi_temp_path $TMP/nginx/scgi;
-    server {
-        listen 127.0.0.1:$NPORT;
-        root $WORK;
-    }
-}
-CONF
+nginx_conf "$TMP/nginx" "$NPORT" "$WORK"
 /usr/sbin/nginx -c "$TMP/nginx/nginx.conf" -p "$TMP/nginx" 2>"$TMP/nginx/start.err" &
 NGINX_PID=$!
 if ! wait_for_port "$NPORT"; then
