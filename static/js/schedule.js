@@ -548,11 +548,17 @@ async function askWhileBusy(url) {
   }
 }
 
+// The week's controls are locked while a week is being made: the reply sets
+// them to the week it brings, which would undo a choice made meanwhile.
+function lockControls(locked) {
+  busy = locked;
+  for (const control of [generate, reproduce, seed, source, ...modeInputs]) control.disabled = locked;
+}
+
 // Asks for a week; withSeed is the seed to replay, or '' for a new one.
 async function load(withSeed) {
   if (busy) return;
-  busy = true;
-  for (const b of [generate, reproduce]) b.disabled = true;
+  lockControls(true);
   const params = { mode: chosenMode(), source: source.value };
   if (withSeed) params.seed = withSeed;
   if (weeksAsked) params.weeks = weeksAsked;
@@ -584,8 +590,7 @@ async function load(withSeed) {
     status.textContent = shown ? stampText(shown) : '';
     showError(e, { key: 'week' });
   } finally {
-    busy = false;
-    for (const b of [generate, reproduce]) b.disabled = false;
+    lockControls(false);
   }
 }
 

@@ -86,6 +86,40 @@ export function scheduleWeekTests(stack) {
       }
     });
 
+    test('the controls are locked while a week is being made, so a choice made meanwhile is not undone by its reply', async () => {
+      const page = await stack().open('/schedule/');
+      try {
+        await replay(page, 'described', 7);
+        // Hold the next reply back long enough to try the controls.
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        await page.route('**/api/schedule/week?*', async (route) => { await held; await route.continue(); });
+        const replied = weekReply(page);
+        let locked = [];
+        try {
+          await page.selectOption('#source', 'db');
+          locked = await page.$$eval('#seed, #source, input[name="mode"], #generate, #reproduce', (xs) => xs.map((x) => x.disabled));
+        } finally {
+          release();
+        }
+        await replied;
+        await page.unroute('**/api/schedule/week?*');
+        assert.ok(locked.length > 4 && locked.every(Boolean), `every control locked: ${locked}`);
+        // Asked once the controls are free again, the choice holds.
+        const again = weekReply(page);
+        await page.check('#mode-complete');
+        await page.fill('#seed', '11');
+        const { url } = await again;
+        assert.deepEqual([url.searchParams.get('mode'), url.searchParams.get('source'), url.searchParams.get('seed')], ['complete', 'db', '7']);
+        await page.locator('#week-status', { hasText: 'полный перебор' }).waitFor();
+        assert.equal(await page.isChecked('#mode-complete'), true);
+        assert.equal(await page.inputValue('#seed'), '11', 'the seed typed after the reply stays');
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     test('the seed field replays the shown week, and refuses what is not a seed', async () => {
       const page = await stack().open('/schedule/');
       try {
