@@ -1,11 +1,9 @@
 // The department's pages, the static files, the downloads and the token test page.
 #include "webPage.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <span>
@@ -17,12 +15,10 @@
 
 #include "api/management.hpp"
 #include "api/token.hpp"
-#include "files/file_handle.hpp"
 #include "files/whole_file.hpp"
 #include "color/color.hpp"
 #include "http/error_reply.hpp"
 #include "http/file_server.hpp"
-#include "http/path.hpp"
 #include "http/redirect.hpp"
 #include "text/result.hpp"
 
@@ -196,26 +192,11 @@ void downloadModels(http::ResponseWriter& w, const http::Request& r) {
 }
 
 http::Handler handleFileServer(std::string prefix, std::string dir) {
-    return [prefix = std::move(prefix), dir = std::move(dir)](http::ResponseWriter& w, const http::Request& r) {
+    return [prefix = std::move(prefix), dir = std::move(dir), missing = http::Handler(notFoundRedirect)](
+               http::ResponseWriter& w, const http::Request& r) {
         std::string_view path = r.path;
         if (path.starts_with(prefix)) path.remove_prefix(prefix.size());
-        // Rooted and cleaned, so that no request reaches outside the directory.
-        std::string name = dir + http::cleanPath("/" + std::string(path));
-        if (name.size() > dir.size() + 1 && name.back() == '/') name.pop_back();
-        const files::FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return notFoundRedirect(w, r);
-        // A plain file asked for by its own name is served from the descriptor just
-        // opened; anything else (a directory, a trailing slash, index.html) takes the
-        // file server's redirects.
-        const bool indexName = path == "index.html" || path.ends_with("/index.html");
-        struct stat info;
-        if (file.get() >= 0 && !path.ends_with('/') && !indexName && ::fstat(file.get(), &info) == 0 &&
-            S_ISREG(info.st_mode)) {
-            return http::serveContent(w, r, name, info.st_mtim.tv_sec, info.st_size, file.get());
-        }
-        http::Request inner = r;
-        inner.path = std::string(path);
-        http::serveTree(w, inner, dir);
+        http::serveTree(w, r, dir, path, missing);
     };
 }
 

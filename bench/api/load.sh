@@ -160,22 +160,18 @@ if [ -n "$peer_base" ]; then
     printf '%-28s %10s %10s %8s\n' "$name" "${RPS[$name]}" "${RPS[peer $name]}" "${VS[$name]}"
   done
 fi
-peer_line() {  # name label target: the TARGET line of an endpoint against the Go peer
-  local name=$1 label=$2 target=$3
+peer_line() {  # name target [figure's tail] [anchor's tail]: an endpoint's TARGET line against the Go peer
+  local name=$1 target=$2 more=${3:-} also=${4:-}
   if [ -n "$peer_base" ]; then
-    echo "TARGET $label vs the Go peer | ${RPS[$name]} req/s = ${VS[$name]} the Go peer | Go peer ${RPS[peer $name]} req/s ($CLIENTS clients) | $target"
+    echo "TARGET $name vs the Go peer | ${RPS[$name]} req/s = ${VS[$name]} the Go peer$more | Go peer ${RPS[peer $name]} req/s ($CLIENTS clients)$also | $target"
   else
-    echo "TARGET $label vs the Go peer | ${RPS[$name]} req/s | (no Go peer in this run) | $target"
+    echo "TARGET $name vs the Go peer | ${RPS[$name]} req/s$more | (no Go peer in this run)$also | $target"
   fi
 }
 
 echo "server peak resident memory: $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status")"
 echo "TARGET GET /api/teacher/ID | ${RPS[GET /api/teacher/100]} req/s = ${RATIO[GET /api/teacher/100]} of the raw point SELECT | raw-point ${raw[raw-point]} queries/s ($CLIENTS clients) | >= 80%"
-peer_line "GET /api/teacher/ (list)" "GET /api/teacher/" ">= 2x"
-if [ -n "$peer_base" ]; then
-  echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${VS[POST /api/teacher/]} the Go peer, ${RATIO[POST /api/teacher/]} of the raw INSERT | Go peer ${RPS[peer POST /api/teacher/]} req/s, raw-insert ${raw[raw-insert]} inserts/s | >= 2x"
-else
-  echo "TARGET POST /api/teacher/ | ${RPS[POST /api/teacher/]} req/s = ${RATIO[POST /api/teacher/]} of the raw INSERT | raw-insert ${raw[raw-insert]} inserts/s (no Go peer in this run) | >= 2x"
-fi
-peer_line "GET /plan/" "GET /plan/" ">= 3x"
+peer_line "GET /api/teacher/ (list)" ">= 2x"
+peer_line "POST /api/teacher/" ">= 2x" ", ${RATIO[POST /api/teacher/]} of the raw INSERT" ", raw-insert ${raw[raw-insert]} inserts/s"
+peer_line "GET /plan/" ">= 3x"
 echo "TARGET peak RSS under the API load | $(awk '/^VmHWM/ {print $2, $3}' "/proc/$server_pid/status") | (none) | < 40960 kB"

@@ -62,10 +62,10 @@ void setLastModified(ResponseWriter& w, std::time_t modtime) {
     if (modtime > 0) w.setHeader("Last-Modified", formatHttpDate(modtime));
 }
 
-// `requestPath` is the rooted request path when the corrective redirects apply,
-// nullptr for a single named file.
-void serveOpened(ResponseWriter& w, const Request& r, const std::string& fullPath, const char* requestPath) {
-    Opened opened = openPath(fullPath);
+// Serves `fullPath`, already `opened`. `requestPath` is the rooted request path
+// when the corrective redirects apply, nullptr for a single named file.
+void serveOpened(ResponseWriter& w, const Request& r, const std::string& fullPath, Opened opened,
+                 const char* requestPath) {
     if (opened.error != 0) {
         replyOpenError(w, opened.error);
         return;
@@ -131,21 +131,32 @@ void serveContent(ResponseWriter& w, const Request& r, std::string_view name, st
 }
 
 void serveFile(ResponseWriter& w, const Request& r, const std::string& filename) {
-    serveOpened(w, r, filename, nullptr);
+    serveOpened(w, r, filename, openPath(filename), nullptr);
 }
 
 void serveTree(ResponseWriter& w, const Request& r, const std::string& root) {
-    std::string url = r.path;
+    serveTree(w, r, root, r.path, nullptr);
+}
+
+void serveTree(ResponseWriter& w, const Request& r, const std::string& root, std::string_view path,
+               const Handler& missing) {
+    std::string url(path);
     if (url.empty() || url.front() != '/') url.insert(0, "/");
+    std::string fullPath = root.empty() ? std::string(".") : root;
+    while (fullPath.size() > 1 && fullPath.back() == '/') fullPath.pop_back();
+    std::string name = cleanSlashPath(url);  // rooted, no trailing slash: never climbs above the root
+    if (name != "/") fullPath += name;
+    // One open serves the existence check, the redirects' choice and the reply.
+    Opened opened = openPath(fullPath);
+    if (missing && (opened.error == ENOENT || opened.error == ENOTDIR)) {
+        missing(w, r);
+        return;
+    }
     if (url.ends_with("/index.html")) {
         localRedirect(w, r, "./");
         return;
     }
-    std::string fullPath = root.empty() ? std::string(".") : root;
-    while (fullPath.size() > 1 && fullPath.back() == '/') fullPath.pop_back();
-    std::string name = cleanSlashPath(url);  // rooted: never climbs above the root
-    if (name != "/") fullPath += name;
-    serveOpened(w, r, fullPath, url.c_str());
+    serveOpened(w, r, fullPath, std::move(opened), url.c_str());
 }
 
 }  // namespace http

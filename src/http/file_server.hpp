@@ -18,6 +18,11 @@ void serveFile(ResponseWriter& w, const Request& r, const std::string& filename)
 // with the corrective redirects of a directory file server.
 void serveTree(ResponseWriter& w, const Request& r, const std::string& root);
 
+// The same for `path` (the request's, a prefix removed), where a path that names
+// nothing goes to `missing` (when set) before any redirect, instead of the 404.
+void serveTree(ResponseWriter& w, const Request& r, const std::string& root, std::string_view path,
+               const Handler& missing);
+
 // Serves the open file `fd` of `size` bytes: the content type from `name`'s
 // extension or sniffed (unless the handler set one), Last-Modified from
 // `modtime`, conditional and byte-range replies. The descriptor stays open.
